@@ -1,0 +1,101 @@
+// zoraz-register [--unregister] SERVER...: runs each server's own (un)registration export.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/com/classfactory.h"
+#include "platform/com/hresult.h"
+#include "platform/com/runtime.h"
+#include "platform/registry/regkey.h"
+#include "framework/registry_names.h"
+
+namespace {
+
+std::string Describe(HRESULT hr)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(hr));
+    const char* name = HResultName(hr);
+    return name ? std::string(name) + " (" + buf + ")" : std::string(buf);
+}
+
+int Usage(FILE* out)
+{
+    std::fprintf(out,
+                 "Usage: zoraz-register [--unregister] SERVER...\n"
+                 "       zoraz-register --install-folder DIR\n"
+                 "Registers (or unregisters) each in-process server library by calling its\n"
+                 "DllRegisterServer (or DllUnregisterServer). Prints one line per server and\n"
+                 "exits with 1 when any of them fails.\n"
+                 "--install-folder records DIR as the installation folder and creates the\n"
+                 "module list that servers add themselves to.\n");
+    return out == stdout ? 0 : 2;
+}
+
+// Records the installation folder (with a trailing '/') and creates the module list key.
+int PrepareInstall(std::string folder)
+{
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    RegKey install = RegKey::Create(HKEY_LOCAL_MACHINE, zoraz::kInstallKey);
+    RegKey list = RegKey::Create(HKEY_LOCAL_MACHINE, zoraz::kModuleListKey);
+    if (!install.IsOpen() || !list.IsOpen() ||
+        !install.WriteString(zoraz::kInstallPathValue, folder)) {
+        std::printf("cannot write the installation keys of the registry\n");
+        return 1;
+    }
+    std::printf("installation folder: %s\n", folder.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bool unregister = false;
+    std::vector<const char*> servers;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--unregister") == 0 || std::strcmp(argv[i], "-u") == 0)
+            unregister = true;
+        else if (std::strcmp(argv[i], "--install-folder") == 0)
+            return i + 1 < argc ? PrepareInstall(argv[i + 1]) : Usage(stderr);
+        else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return Usage(stdout);
+        else if (argv[i][0] == '-')
+            return Usage(stderr);
+        else
+            servers.push_back(argv[i]);
+    }
+    if (servers.empty())
+        return Usage(stderr);
+
+    const char* exportName = unregister ? "DllUnregisterServer" : "DllRegisterServer";
+    const char* verb = unregister ? "unregistered" : "registered";
+    int failures = 0;
+    for (const char* path : servers) {
+        const char* error = nullptr;
+        // dlopen searches the library path for a bare name; a name with a slash is a path.
+        std::string full = std::strchr(path, '/') ? path : std::string("./") + path;
+        void* library = CoLoadServerLibrary(full.c_str(), &error);
+        if (library == nullptr) {
+            std::printf("%s: cannot load: %s\n", path, error ? error : "unknown error");
+            ++failures;
+            continue;
+        }
+        auto fn = reinterpret_cast<DllRegisterServerFn>(CoGetServerExport(library, exportName));
+        if (fn == nullptr) {
+            std::printf("%s: not a server (no %s)\n", path, exportName);
+            ++failures;
+            continue;
+        }
+        HRESULT hr = fn();
+        if (FAILED(hr)) {
+            std::printf("%s: failed: %s\n", path, Describe(hr).c_str());
+            ++failures;
+        } else {
+            std::printf("%s: %s\n", path, verb);
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
