@@ -113,7 +113,11 @@ bool PlayWaveFile(const std::string& path, bool wait, std::string* error)
     Playback::Request request;
     request.source = Playback::Source::File;
     request.path = path;
-    return Play(std::move(request), wait, error);
+    if (Play(std::move(request), wait, error))
+        return true;
+    if (error)
+        *error = "cannot play " + path + ": " + *error;
+    return false;
 }
 
 bool PlayWaveMemory(const void* data, size_t size, bool wait, std::string* error)
@@ -137,12 +141,17 @@ bool PlayPcm16(const int16_t* samples, size_t count, int rate, int channels, boo
 
 bool PlayPcm16(const int16_t* samples, size_t count, int rate, int channels, bool wait, std::string* error)
 {
+    if (samples == nullptr && count > 0) {
+        if (error)
+            *error = "no samples given";
+        return false;
+    }
     std::unique_ptr<PcmStream> stream = OpenPcmStream(rate, channels, error);
     if (!stream)
         return false;
-    if (count > 0 && (samples == nullptr || !stream->Write(samples, count))) {
+    if (count > 0 && !stream->Write(samples, count)) {
         if (error)
-            *error = samples == nullptr ? "no samples given" : "the sound was stopped";
+            *error = "the sound was stopped before it started";
         return false;
     }
     return stream->Finish(wait, error);
