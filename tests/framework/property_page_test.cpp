@@ -153,8 +153,9 @@ TEST_F(PropertyPages, FrameAppliesDirtyPagesAndStaysOpenWhenOneFails)
         EXPECT_EQ(frame.Tabs()->tabText(1), "Test 2");
         EXPECT_FALSE(frame.ApplyEnabled());
 
-        auto spins = frame.findChildren<QSpinBox*>("level");
-        ASSERT_EQ(spins.size(), 2);
+        QSpinBox* spins[2] = {frame.Tabs()->widget(0)->findChild<QSpinBox*>("level"),
+                              frame.Tabs()->widget(1)->findChild<QSpinBox*>("level")};
+        ASSERT_TRUE(spins[0] && spins[1]);
         spins[1]->setValue(-1);
         EXPECT_TRUE(frame.ApplyEnabled());
         frame.accept();  // OK with a page that cannot apply
