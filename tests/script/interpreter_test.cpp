@@ -58,6 +58,9 @@ TEST(Interpreter, MoveItemsAndWordSplitting)
         {"move lefthand;righthand", 0, {"SetHand(0,1)", "SetHand(1,1)"}},
         {"move lefthand righthand", 0, {"SetHand(0,1)", "SetHand(1,1)"}},
         {"move lefthand;  righthand", 0, {"SetHand(0,1)", "SetHand(1,1)"}},
+        // A space before a semicolon makes an empty word: it does not end the items.
+        {"move lefthand ;righthand", 0, {"SetHand(0,1)", "SetHand(1,1)"}},
+        {"move lefthand ;", 0, {"SetHand(0,1)"}},
         {"move head right body backward", 0, {"SetLeftRightMotor(1,1)", "SetForwardBackwardMotor(3)"}},
         {"move body forward", 0, {"SetForwardBackwardMotor(2)"}},
         {"move legs south slow stop legs head", 0, {"Move(2,1)", "Move(1,2)", "SetLeftRightMotor(0,0)"}},
@@ -96,6 +99,7 @@ TEST(Interpreter, StopParts)
          {"SetHand(0,0)", "SetHand(1,0)", "MoveArm(0,4)", "MoveArm(1,4)", "SetLeftRightMotor(0,0)",
           "SetForwardBackwardMotor(4)", "Move(0,2)"}},
         {"stop;legs", 0, {"Move(0,2)"}},
+        {"stop legs ; head", 0, {"Move(0,2)", "SetLeftRightMotor(0,0)"}},
         {"stop", 0, {}},
         {"stop head feet", -2, {"SetLeftRightMotor(0,0)"}},
     });

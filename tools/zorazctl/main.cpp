@@ -55,14 +55,12 @@ const Command* FindCommand(const std::string& name)
 }
 
 // Modules keep their timers and queued calls on this thread's event loop, as in the main
-// program; without a display it runs on the offscreen platform.
-void UseOffscreenWithoutDisplay()
+// program. zorazctl never shows a window, so it runs on the offscreen platform unless told
+// otherwise: a display that is set but unreachable (a stale DISPLAY over ssh) cannot stop it.
+void UseOffscreenPlatform()
 {
-    auto empty = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value == nullptr || *value == '\0';
-    };
-    if (empty("QT_QPA_PLATFORM") && empty("DISPLAY") && empty("WAYLAND_DISPLAY"))
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform == nullptr || *platform == '\0')
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
@@ -88,7 +86,7 @@ int main(int argc, char** argv)
         return Overview(stderr);
     }
 
-    UseOffscreenWithoutDisplay();
+    UseOffscreenPlatform();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     return command->run(std::vector<std::string>(args.begin() + 1, args.end()));

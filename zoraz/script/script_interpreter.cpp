@@ -139,13 +139,17 @@ LONG ScriptInterpreter::Interpret(std::string_view line)
     return status_.readFailed ? 1 : 0;
 }
 
-// The items of "move", left to right; each call is made as soon as its item is complete.
+// The items of "move", left to right; each call is made as soon as its item is complete. An
+// empty word (from a space before a semicolon) is passed over rather than taken as the end of
+// the line, so nothing written after it is silently dropped.
 bool ScriptInterpreter::Move(const CommandWords& w)
 {
     size_t i = 1;
-    while (i < kMaxCommandWords && !w[i].empty()) {
+    while (i < w.count) {
         const std::string& item = w[i++];
-        if (item == "lefthand" || item == "righthand") {
+        if (item.empty()) {
+            continue;
+        } else if (item == "lefthand" || item == "righthand") {
             device_->SetHand(item == "lefthand" ? 0 : 1, 1);
         } else if (item == "leftarm" || item == "rightarm") {
             if (const WordValue* action = Find(kArmActions, w[i]))
@@ -178,11 +182,13 @@ bool ScriptInterpreter::Move(const CommandWords& w)
     return true;
 }
 
-// Stop calls for the parts from word `first` to the end of the line. The walk stop carries
-// `legsDirection`, which the robot ignores with the stop speed.
+// Stop calls for the parts from word `first` to the end of the line, empty words passed over.
+// The walk stop carries `legsDirection`, which the robot ignores with the stop speed.
 bool ScriptInterpreter::Stop(const CommandWords& w, size_t first, LONG legsDirection)
 {
-    for (size_t i = first; i < kMaxCommandWords && !w[i].empty(); ++i) {
+    for (size_t i = first; i < w.count; ++i) {
+        if (w[i].empty())
+            continue;
         const StopPart* part = FindStopPart(w[i]);
         if (part == nullptr)
             return false;
