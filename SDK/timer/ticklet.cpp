@@ -1,0 +1,18 @@
+// Ticklet: the timer module's server, its class table and exports.
+#include "SDK/timer/timer_module.h"
+#include "SDK/timer/timer_page.h"
+#include "framework/class_table.h"
+#include "interfaces/module_names.h"
+
+namespace {
+
+constexpr zoraz::ClassEntry kClasses[] = {
+    {&CLSID_Timer, "Zoraz.Timer.1", "Zoraz.Timer", "QBX Zoraz Timer", &zoraz::CreateInstance<ticklet::TimerModule>},
+    {&CLSID_TmrPropPage1, "Zoraz.TmrPropPage1.1", "Zoraz.TmrPropPage1", "QBX Zoraz Timer Property Page",
+     &zoraz::CreateInstance<ticklet::TimerPage>},
+};
+constexpr zoraz::ServerInfo kServer{kClasses, kModuleNameTimer, zoraz::ServerKind::Module};
+
+}  // namespace
+
+ZORAZ_SERVER_EXPORTS(kServer)
