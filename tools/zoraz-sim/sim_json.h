@@ -1,0 +1,16 @@
+// The simulator's state and command log as one-line JSON, for its control socket.
+#pragma once
+
+#include <string>
+
+#include "tools/zoraz-sim/robot_model.h"
+
+namespace zoraz::sim {
+
+std::string StateJson(const RobotModel& model, int connections);
+std::string LogJson(const RobotModel& model);
+
+// A JSON string literal (quotes included) with the needed escapes.
+std::string JsonString(const std::string& text);
+
+}  // namespace zoraz::sim
