@@ -1,6 +1,8 @@
 // Reading the installed-module list from the registry.
 #include "kernel/installed_modules.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
