@@ -59,7 +59,7 @@ protected:
 struct IConnectionPointContainer : IUnknown {
     ZORAZ_INTERFACE_IID(IID_IConnectionPointContainer);
     virtual HRESULT EnumConnectionPoints(IEnumConnectionPoints** out) = 0;  // slot 3
-    // CONNECT_E_NOCONNECTION when the object has no point for `iid`.
+    // The point for `iid` with one reference; E_NOINTERFACE when the object has none for it.
     virtual HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** out) = 0;  // slot 4
 
 protected:
