@@ -80,8 +80,11 @@ public:
     ULONG Release() override
     {
         LONG left = refs_.fetch_sub(1) - 1;
-        if (left == 0)
+        if (left == 0) {
+            // A destructor that hands `this` around (AddRef then Release) must not delete twice.
+            refs_.store(1);
             delete static_cast<Derived*>(this);
+        }
         return static_cast<ULONG>(left);
     }
 
