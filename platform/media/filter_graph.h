@@ -1,0 +1,60 @@
+// Internal: the filter graph, a pipeline of filters with connections, gates and a run state.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/media/pin_filter.h"
+
+namespace media {
+
+class FilterGraph final : public ImplBase, public Object<FilterGraph, IGraphBuilder, IMediaControl> {
+public:
+    FilterGraph();
+    ~FilterGraph() override;
+
+    // IGraphBuilder
+    HRESULT AddFilter(IBaseFilter* filter, LPCOLESTR name) override;
+    HRESULT RemoveFilter(IBaseFilter* filter) override;
+    HRESULT FindFilterByName(LPCOLESTR name, IBaseFilter** filter) override;
+    HRESULT ConnectDirect(IPin* output, IPin* input, const AM_MEDIA_TYPE* type) override;
+    HRESULT Disconnect(IPin* pin) override;
+    HRESULT Connect(IPin* output, IPin* input) override;
+
+    // IMediaControl
+    HRESULT Run() override;
+    HRESULT Stop() override;
+    HRESULT GetState(LONG msTimeout, FILTER_STATE* state) override;
+
+    // IVideoWindow of the renderer in the graph.
+    void* QueryMore(REFIID iid);
+
+    IGraphBuilder* Interface() { return this; }
+    bool IsRunning() const { return running_; }
+    GstElement* Pipeline() const { return pipeline_; }
+    const std::vector<ComPtr<IBaseFilter>>& Filters() const { return filters_; }
+
+    // Opens and closes the gates so: a blocked sound stream that sits beside a running capture
+    // picture is recorded as silence (the multiplexer needs both streams to go on), otherwise
+    // blocked streams are dropped.
+    void ApplyGates();
+
+    // The text of the first error a filter reported since the last run, empty when none.
+    std::string LastError();
+
+private:
+    static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
+    HRESULT Unlink(Pin* output);
+    void StopPipeline();
+
+    GstElement* pipeline_ = nullptr;
+    std::vector<ComPtr<IBaseFilter>> filters_;
+    bool running_ = false;
+    int unnamed_ = 0;
+    std::mutex errorLock_;
+    std::string error_;
+};
+
+}  // namespace media

@@ -1,0 +1,35 @@
+// The capture-graph layer in one include, and the creation of its objects by class id.
+//
+// Environment: ZORAZ_VIRTUAL_DEVICES=1 adds a "Test Pattern Camera" (a moving ball, live) and a
+// "Test Microphone" to the device lists; ZORAZ_REAL_DEVICES=0 hides the machine's own devices
+// (tests use both, so that results never depend on the machine).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/media/devices.h"
+#include "platform/media/graph.h"
+#include "platform/media/media_types.h"
+#include "platform/media/sample_grabber.h"
+#include "platform/media/video_window.h"
+
+// Creates CLSID_FilterGraph (IGraphBuilder, IMediaControl), CLSID_CaptureGraphBuilder2,
+// CLSID_SystemDeviceEnum (ICreateDevEnum), CLSID_SampleGrabber (IBaseFilter, ISampleGrabber)
+// and CLSID_FileWriter (IBaseFilter, IFileSinkFilter). REGDB_E_CLASSNOTREG for anything else.
+HRESULT MediaCreateInstance(REFCLSID clsid, REFIID iid, void** out);
+
+namespace media {
+
+// Bits per pixel of the screen's pixels: 32 on every true-colour display (even where the
+// colour depth is 24), else the depth. The preview pin is set to the matching RGB subtype.
+int ScreenBitsPerPixel();
+
+// A new, empty temporary file "<temp folder>/<prefix>XXXXXX" (mkstemp); empty on failure.
+std::string CreateTempFile(std::string_view prefix);
+
+// UTF-16 <-> UTF-8 for names and paths that cross the layer.
+std::string ToUtf8(std::u16string_view text);
+std::u16string ToUtf16(std::string_view text);
+
+}  // namespace media
