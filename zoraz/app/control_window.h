@@ -1,0 +1,185 @@
+// ControlWindow: the program's one main window. Creating it starts the components and brings
+// the robot on line; it then polls the robot's status every 500 ms, turns its buttons, keys
+// and menu commands into robot calls, and on close switches the robot off and releases
+// everything.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+#include <QTimer>
+
+#include "platform/com/guid.h"
+#include "zoraz/app/control_table.h"
+#include "zoraz/app/module_commands.h"
+#include "zoraz/app/robot_session.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QMenu;
+class QAction;
+
+namespace zoraz::app {
+
+class ButtonPictures;
+class ScriptWindow;
+class SplashWindow;
+class VideoWindow;
+
+class ControlWindow final : public QDialog {
+    Q_OBJECT
+public:
+    struct Options {
+        bool splash = true;  // false with the "Embedding" or "Automation" switch
+    };
+
+    explicit ControlWindow(Options options);
+    ~ControlWindow() override;
+
+    // The start-up sequence: components, robot bring-up, status poll. False when the program
+    // must end (a message has told the user why); the window is then not to be shown.
+    bool create();
+
+    // Runs the command of a control, accelerator or menu item, as a click would (the control's
+    // pressed state is whatever it is now). Ids from 5000 up are module commands.
+    void onCommand(int id);
+
+    // One expiry of the status poll.
+    void pollStatus();
+
+    // Opens the popup menu with its top-left corner at `globalPos`.
+    void openPopupMenu(const QPoint& globalPos);
+
+    // Opens the help pages in the user's browser.
+    void showHelp();
+
+    // What the window shows and holds, for the video window and for tests.
+    QAbstractButton* control(int id) const;
+    QMenu* popupMenu() const { return popup_.get(); }
+    QAction* menuAction(int id) const;
+    ScriptWindow* scriptWindow() const { return scriptWindow_.get(); }
+    VideoWindow* videoWindow() const { return videoWindow_.get(); }
+    const RobotSession& session() const { return session_; }
+    QString splashStatus() const;
+    bool robotOn() const { return robotOn_; }
+    bool lostLinkNotice() const { return lostLinkNotice_; }
+    bool videoOn() const { return videoOn_; }
+    bool captureRunning() const { return captureRunning_; }
+    bool scriptVisible() const { return scriptVisible_; }
+    LONG currentWalk() const { return currentWalk_; }
+    bool pollActive() const { return pollTimer_.isActive(); }
+    const std::vector<CLSID>& loadedModules() const { return loadedModules_; }
+    const ModuleCommandTable& moduleCommands() const { return moduleCommands_; }
+
+    // The video window's left click: maximizes or restores the picture.
+    void toggleVideoMaximized();
+    // The video window was closed by the user: the same as "Video Off".
+    void videoWindowClosed();
+    // The script window was closed by the user: its menu item loses its check mark.
+    void scriptWindowClosed();
+
+    // The table of the 35 controls.
+    static std::span<const ControlSpec> Controls();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // Start-up and shutdown (control_startup.cpp).
+    bool loadComponents();
+    bool bringUp();
+    void shutdown();
+    void releaseComponents();
+    void setSplashStatus(const char* text);
+    void closeSplash();
+    int tell(const std::string& text);
+    bool askWait(const std::string& question);
+
+    // Widgets (control_layout.cpp).
+    void buildControls();
+    void enableToolTips();
+    void installAccelerators();
+
+    // Dialog initialisation and the status poll (control_status.cpp).
+    void initDialog();
+    void showMode(LONG mode, bool forPoll);
+    void showChannels();
+    void showPowerButton(bool robotOff);
+
+    // Confirmed settings (control_confirm.cpp).
+    bool confirmSetting(int rounds, bool (*confirmed)(const ZORAZ_STATUS&, LONG), LONG value,
+                        const char* question);
+    void speakerOff(int pauseMs);
+    void speakerBackOn();
+    void stopAllMotors();
+
+    // Control handlers (control_handlers.cpp, control_settings.cpp).
+    void onWalk(const ControlSpec& c);
+    void onFast(const ControlSpec& c);
+    void onLight(const ControlSpec& c);
+    void onVideoChannel(const ControlSpec& c);
+    void onControlChannel(const ControlSpec& c);
+    void onMode(const ControlSpec& c);
+    void onVideoOnOff(const ControlSpec& c);
+    void onSpeaker(const ControlSpec& c);
+    void onArmLock(const ControlSpec& c);
+    void onPower(const ControlSpec& c);
+    void onTilt(const ControlSpec& c);
+    void onHead(const ControlSpec& c);
+    void onHand(const ControlSpec& c);
+    void onArm(const ControlSpec& c);
+    void onMenuButton(const ControlSpec& c);
+
+    // Popup menu (control_menu.cpp).
+    void buildPopupMenu();
+    void onMenuCommand(int id);
+    void toggleScriptWindow();
+    void configure();
+    void toggleCapture();
+    void showAbout();
+    void selectModules();
+    void rebuildModuleMenus();
+    void runModuleCommand(int id);
+
+    bool isPressed(int id) const;
+    void setPressed(int id, bool pressed);
+    void setPicture(int id, bool pressed);
+    LONG checkedValue(const QButtonGroup* group, LONG none) const;
+    void turnVideoOn();
+    void turnVideoOff();
+
+    Options options_;
+    RobotSession session_;
+    std::map<int, QAbstractButton*> controls_;
+    QButtonGroup* modeGroup_ = nullptr;
+    QButtonGroup* controlChannelGroup_ = nullptr;
+    QButtonGroup* videoChannelGroup_ = nullptr;
+
+    int nextModuleCommandId_ = kFirstModuleCommand;
+    ModuleCommandTable moduleCommands_;
+    bool lostLinkNotice_ = false;
+    bool robotOn_ = true;
+    bool videoOn_ = false;
+    bool maximized_ = false;
+    bool scriptVisible_ = false;
+    std::unique_ptr<ScriptWindow> scriptWindow_;
+    LONG currentWalk_ = 0;
+    bool captureRunning_ = false;
+    std::unique_ptr<QMenu> popup_;
+    std::unique_ptr<VideoWindow> videoWindow_;
+    std::unique_ptr<ButtonPictures> pictures_;
+    std::vector<CLSID> loadedModules_;
+
+    std::unique_ptr<SplashWindow> splash_;
+    QTimer pollTimer_;  // timer 1: the status poll
+    bool started_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace zoraz::app
