@@ -110,10 +110,13 @@ GList* ProbeDevices(const char* deviceClass)
 std::vector<Entry> ListDevices(const CategoryInfo& info)
 {
     std::vector<Entry> entries;
+    bool virtualDevices = EnvIs("ZORAZ_VIRTUAL_DEVICES", "1");
     GList* devices = ProbeDevices(info.deviceClass);
     for (GList* item = devices; item; item = item->next) {
         auto* device = GST_DEVICE(item->data);
         if (info.category == Category::Audio && IsMonitorSource(device))
+            continue;
+        if (!virtualDevices && !DeviceProperty(device, "zoraz.virtual-id").empty())
             continue;
         Entry entry;
         entry.device.reset(GST_DEVICE(gst_object_ref(device)));

@@ -95,19 +95,17 @@ std::string FilterGraph::LastError()
     return error_;
 }
 
-void* FilterGraph::QueryMore(REFIID iid)
+HRESULT FilterGraph::QueryInterface(REFIID iid, void** out)
 {
     if (iid != IID_IVideoWindow)
-        return nullptr;
-    for (const auto& filter : filters_) {
-        void* window = nullptr;
-        if (SUCCEEDED(filter->QueryInterface(IID_IVideoWindow, &window))) {
-            // QueryInterface adds the reference that the caller's QueryInterface would add.
-            static_cast<IUnknown*>(window)->Release();
-            return window;
-        }
-    }
-    return nullptr;
+        return Object::QueryInterface(iid, out);
+    if (out == nullptr)
+        return E_POINTER;
+    *out = nullptr;
+    for (const auto& filter : filters_)
+        if (SUCCEEDED(filter->QueryInterface(IID_IVideoWindow, out)))
+            return S_OK;
+    return E_NOINTERFACE;
 }
 
 HRESULT FilterGraph::AddFilter(IBaseFilter* filter, LPCOLESTR name)

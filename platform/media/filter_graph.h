@@ -28,8 +28,8 @@ public:
     HRESULT Stop() override;
     HRESULT GetState(LONG msTimeout, FILTER_STATE* state) override;
 
-    // IVideoWindow of the renderer in the graph.
-    void* QueryMore(REFIID iid);
+    // Also answers IVideoWindow: the window of the renderer in the graph (its reference).
+    HRESULT QueryInterface(REFIID iid, void** out) override;
 
     IGraphBuilder* Interface() { return this; }
     bool IsRunning() const { return running_; }

@@ -27,8 +27,8 @@ void EnsureGstreamer()
     std::call_once(once, [] {
         gst_init(nullptr, nullptr);
         RegisterGrabberElement();
-        if (EnvIs("ZORAZ_VIRTUAL_DEVICES", "1"))
-            RegisterVirtualDeviceProvider();
+        // Always known, offered only while ZORAZ_VIRTUAL_DEVICES=1 (checked at each listing).
+        RegisterVirtualDeviceProvider();
     });
 }
 

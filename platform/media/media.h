@@ -2,7 +2,8 @@
 //
 // Environment: ZORAZ_VIRTUAL_DEVICES=1 adds a "Test Pattern Camera" (a moving ball, live) and a
 // "Test Microphone" to the device lists; ZORAZ_REAL_DEVICES=0 hides the machine's own devices
-// (tests use both, so that results never depend on the machine).
+// (tests use both, so that results never depend on the machine); ZORAZ_VIRTUAL_CAMERAS=2 adds a
+// second camera, "Test Bars Camera".
 #pragma once
 
 #include <string>

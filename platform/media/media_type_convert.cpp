@@ -160,13 +160,18 @@ GstCaps* ChooseFormat(const GstCaps* caps, int width, int height, int fps)
     for (guint i = 0; i < gst_caps_get_size(caps); ++i) {
         GstStructure* s = gst_structure_copy(gst_caps_get_structure(caps, i));
         long score = 0;
+        auto nearest = [s](const char* field, int value) {
+            if (gst_structure_has_field(s, field))
+                gst_structure_fixate_field_nearest_int(s, field, value);
+        };
         if (g_str_has_prefix(gst_structure_get_name(s), "audio/")) {
-            gst_structure_fixate_field_nearest_int(s, "rate", 44100);
-            gst_structure_fixate_field_nearest_int(s, "channels", 1);
+            nearest("rate", 44100);
+            nearest("channels", 1);
         } else {
-            gst_structure_fixate_field_nearest_int(s, "width", width);
-            gst_structure_fixate_field_nearest_int(s, "height", height);
-            gst_structure_fixate_field_nearest_fraction(s, "framerate", fps, 1);
+            nearest("width", width);
+            nearest("height", height);
+            if (gst_structure_has_field(s, "framerate"))
+                gst_structure_fixate_field_nearest_fraction(s, "framerate", fps, 1);
             int w = 0, h = 0;
             gst_structure_get_int(s, "width", &w);
             gst_structure_get_int(s, "height", &h);

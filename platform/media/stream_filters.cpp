@@ -130,6 +130,33 @@ public:
             AddFreeInput();
     }
 
+    // Every run writes a new file through a new multiplexer with exactly the streams that are
+    // connected now: the multiplexer takes no stream once it has started, and would wait
+    // forever for one that left.
+    HRESULT BeforeRun() override
+    {
+        GstElement* fresh = MakeElement("avimux");
+        if (fresh == nullptr)
+            return E_FAIL;
+        for (const auto& pin : Pins())
+            gst_ghost_pad_set_target(GST_GHOST_PAD(pin->Pad()), nullptr);
+        gst_element_set_state(mux_, GST_STATE_NULL);
+        gst_bin_remove(GST_BIN(Element()), mux_);
+        mux_ = fresh;
+        gst_bin_add(GST_BIN(Element()), mux_);
+        GstPad* src = gst_element_get_static_pad(mux_, "src");
+        for (const auto& pin : Pins()) {
+            if (pin->Direction() == PINDIR_OUTPUT) {
+                gst_ghost_pad_set_target(GST_GHOST_PAD(pin->Pad()), src);
+            } else if (pin->Peer() && FAILED(PrepareInput(pin.get(), pin->Peer()))) {
+                gst_object_unref(src);
+                return VFW_E_CANNOT_CONNECT;
+            }
+        }
+        gst_object_unref(src);
+        return S_OK;
+    }
+
 private:
     void AddFreeInput()
     {

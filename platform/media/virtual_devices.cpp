@@ -2,6 +2,7 @@
 // Microphone" (a quiet tone, live), offered through the same device enumeration as real
 // devices so demos and tests exercise the real path on machines without a camera.
 //
+// ZORAZ_VIRTUAL_CAMERAS=2 adds a second camera, "Test Bars Camera" (still colour bars).
 // ZORAZ_VIRTUAL_CAMERA_SIZE=WxH sets the camera's picture size (default 320x240);
 // ZORAZ_VIRTUAL_CAMERA_ERROR_AFTER=N makes the camera fail after N frames, as an unplugged
 // camera does.
@@ -18,6 +19,7 @@ namespace {
 struct ZorazVirtualDevice {
     GstDevice parent;
     gboolean camera;
+    gboolean bars;  // the second camera shows colour bars instead of the ball
 };
 struct ZorazVirtualDeviceClass {
     GstDeviceClass parent;
@@ -47,11 +49,12 @@ void CameraSize(int* width, int* height)
     }
 }
 
-GstElement* MakeCamera(const char* name)
+GstElement* MakeCamera(const char* name, bool bars)
 {
     int width = 0, height = 0;
     CameraSize(&width, &height);
-    std::string description = "videotestsrc is-live=true pattern=ball ! capsfilter caps=video/x-raw,format=I420,width=" +
+    std::string description = std::string("videotestsrc is-live=true pattern=") + (bars ? "smpte" : "ball") +
+                              " ! capsfilter caps=video/x-raw,format=I420,width=" +
                               std::to_string(width) + ",height=" + std::to_string(height);
     if (const char* after = std::getenv("ZORAZ_VIRTUAL_CAMERA_ERROR_AFTER"))
         description += " ! identity error-after=" + std::to_string(std::atoi(after));
@@ -82,7 +85,7 @@ GstElement* MakeMicrophone(const char* name)
 GstElement* CreateElement(GstDevice* device, const gchar* name)
 {
     auto* self = reinterpret_cast<ZorazVirtualDevice*>(device);
-    return self->camera ? MakeCamera(name) : MakeMicrophone(name);
+    return self->camera ? MakeCamera(name, self->bars) : MakeMicrophone(name);
 }
 
 void zoraz_virtual_device_class_init(ZorazVirtualDeviceClass* klass)
@@ -91,7 +94,7 @@ void zoraz_virtual_device_class_init(ZorazVirtualDeviceClass* klass)
 }
 void zoraz_virtual_device_init(ZorazVirtualDevice*) {}
 
-GstDevice* NewDevice(bool camera)
+GstDevice* NewDevice(bool camera, bool bars = false)
 {
     int width = 0, height = 0;
     CameraSize(&width, &height);
@@ -99,12 +102,14 @@ GstDevice* NewDevice(bool camera)
                                                  G_TYPE_INT, width, "height", G_TYPE_INT, height, nullptr)
                            : gst_caps_from_string("audio/x-raw,format=S16LE,rate=22050,channels=1");
     GstStructure* properties = gst_structure_new("zoraz-virtual", "zoraz.virtual-id", G_TYPE_STRING,
-                                                 camera ? "camera" : "microphone", nullptr);
+                                                 camera ? (bars ? "bars-camera" : "camera") : "microphone", nullptr);
+    const char* name = camera ? (bars ? "Test Bars Camera" : "Test Pattern Camera") : "Test Microphone";
     auto* device = static_cast<GstDevice*>(g_object_new(
-        zoraz_virtual_device_get_type(), "display-name", camera ? "Test Pattern Camera" : "Test Microphone",
+        zoraz_virtual_device_get_type(), "display-name", name,
         "device-class", camera ? "Video/Source" : "Audio/Source", "caps", caps, "properties", properties,
         nullptr));
     reinterpret_cast<ZorazVirtualDevice*>(device)->camera = camera;
+    reinterpret_cast<ZorazVirtualDevice*>(device)->bars = bars;
     gst_caps_unref(caps);
     gst_structure_free(properties);
     return device;
@@ -115,6 +120,8 @@ GList* Probe(GstDeviceProvider*)
     GList* devices = nullptr;
     devices = g_list_append(devices, gst_object_ref_sink(NewDevice(true)));
     devices = g_list_append(devices, gst_object_ref_sink(NewDevice(false)));
+    if (EnvIs("ZORAZ_VIRTUAL_CAMERAS", "2"))
+        devices = g_list_append(devices, gst_object_ref_sink(NewDevice(true, true)));
     return devices;
 }
 

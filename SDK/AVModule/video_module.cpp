@@ -1,0 +1,385 @@
+// VideoModule: initialisation, settings, events and the capture state machine.
+#include "SDK/AVModule/video_module.h"
+
+#include <cstring>
+
+#include "SDK/AVModule/av_settings.h"
+#include "framework/module_helpers.h"
+#include "interfaces/event_names.h"
+#include "interfaces/ids.h"
+#include "interfaces/module_names.h"
+
+namespace lensor {
+namespace {
+
+constexpr const char* kInstanceLock = "AVModStarted";
+
+// Copies a path into a caller's buffer of kPathSize bytes.
+HRESULT CopyPath(const std::string& path, char* buffer)
+{
+    if (buffer == nullptr)
+        return E_POINTER;
+    size_t n = std::min(path.size(), kPathSize - 1);
+    std::memcpy(buffer, path.data(), n);
+    buffer[n] = '\0';
+    return S_OK;
+}
+
+}  // namespace
+
+VideoModule::VideoModule() = default;
+
+VideoModule::~VideoModule()
+{
+    // A module dropped without Terminate (a failed Initialize) still stops its graph.
+    TearDown();
+}
+
+HRESULT VideoModule::Initialize(IZorazKernel* kernel)
+{
+    if (kernel == nullptr)
+        return E_POINTER;
+    // Only one instance of the module may run on the machine.
+    if (!instanceLock_.TryAcquire(kInstanceLock))
+        return E_FAIL;
+    kernel_ = ComPtr<IZorazKernel>::Share(kernel);
+
+    AVSettings settings = LoadSettings();
+    useTimeLimit_ = settings.useTimeLimit;
+    timeLimit_ = settings.timeLimit;
+    tempSize_ = settings.tempSize;
+    if (!settings.videoCompressor.empty())
+        media::ParseDisplayName(settings.videoCompressor, videoCompressor_.Put());
+    if (!settings.audioCompressor.empty())
+        media::ParseDisplayName(settings.audioCompressor, audioCompressor_.Put());
+    if (settings.tempFile) {
+        tempFile_ = *settings.tempFile;
+        customTempFile_ = true;
+    }
+    useFrameRate_ = settings.machineKeyExisted && settings.useFrameRate;
+    frameRate_ = settings.machineKeyExisted ? settings.frameRate : kDefaultFrameRate;
+    ChooseDevices(settings.videoDevice, settings.audioDevice);
+    if (!customTempFile_)
+        tempFile_ = media::CreateTempFile("LNS");
+
+    HRESULT hr = kernel_->RegisterEvent(kEventAVVideo, &videoEvent_, &videoEndEvent_);
+    if (SUCCEEDED(hr))
+        hr = kernel_->RegisterEvent(kEventAVCapture, &captureEvent_, &captureEndEvent_);
+    if (SUCCEEDED(hr))
+        hr = kernel_->RegisterEvent(kEventAVMute, &muteEvent_, &muteEndEvent_);
+    if (FAILED(hr))
+        return hr;
+
+    if (videoDevice_) {
+        hr = BuildFilters();
+        if (SUCCEEDED(hr))
+            hr = BuildGraph();
+    }
+    return hr;
+}
+
+HRESULT VideoModule::Terminate()
+{
+    SaveSettings(SavedSettings{useTimeLimit_, timeLimit_, media::DisplayName(videoCompressor_.Get()),
+                               media::DisplayName(audioCompressor_.Get()),
+                               customTempFile_ ? std::optional<std::string>(tempFile_) : std::nullopt,
+                               tempSize_, media::DisplayName(videoDevice_.Get()),
+                               media::DisplayName(audioDevice_.Get()), useFrameRate_, frameRate_});
+    kernel_.Reset();
+    TearDown();
+    videoDevice_.Reset();
+    audioDevice_.Reset();
+    videoCompressor_.Reset();
+    audioCompressor_.Reset();
+    instanceLock_.Release();
+    return S_OK;
+}
+
+HRESULT VideoModule::GetClassID(CLSID* clsid) { return zoraz::CopyClassId(CLSID_ZorazVideo, clsid); }
+
+HRESULT VideoModule::GetName(char* buffer, int size)
+{
+    return zoraz::CopyModuleName(kModuleNameVideo, buffer, size);
+}
+
+HRESULT VideoModule::GetPages(CAUUID* pages)
+{
+    return zoraz::ReturnPages(pages, {&CLSID_AVPropPage1, &CLSID_AVPropPage2});
+}
+
+void VideoModule::Fire(LONG id)
+{
+    if (kernel_)
+        kernel_->FireEvent(id, 0);
+}
+
+// --- The capture state machine ---------------------------------------------------------------
+
+HRESULT VideoModule::StartPreview()
+{
+    HRESULT hr = EnsureGraph();
+    if (FAILED(hr))
+        return hr;
+    if (graphLocked_)
+        return E_PENDING;
+    if (state_ != kStopped)
+        return S_OK;
+    if (FAILED(hr = Block(MEDIATYPE_Video, videoFilter_.Get())) ||
+        (audioFilter_ && FAILED(hr = Block(MEDIATYPE_Audio, audioFilter_.Get()))) ||
+        FAILED(hr = Run(MEDIATYPE_Video, videoFilter_.Get(), PIN_CATEGORY_PREVIEW)))
+        return hr;
+    if (FAILED(hr = mediaControl_->Run())) {
+        mediaControl_->Stop();
+        return hr;
+    }
+    videoWindow_->put_Visible(TRUE);
+    videoWindow_->SetWindowPosition(0, 0, currentWidth_, currentHeight_);
+    Fire(videoEvent_);
+    state_ = kPreviewing;
+    return S_OK;
+}
+
+HRESULT VideoModule::StopPreview()
+{
+    if (state_ == kStopped)
+        return S_OK;
+    if (state_ == kCapturing)
+        return E_FAIL;
+    if (!GraphBuilt())
+        return S_FALSE;
+    HRESULT hr = mediaControl_->Stop();
+    if (FAILED(hr))
+        return hr;
+    Fire(videoEndEvent_);
+    state_ = kStopped;
+    videoWindow_->put_Visible(FALSE);
+    return hr;
+}
+
+HRESULT VideoModule::StartCapture()
+{
+    HRESULT hr = EnsureGraph();
+    if (FAILED(hr))
+        return hr;
+    if (graphLocked_ || captureFile_.empty())
+        return E_PENDING;
+    if (state_ == kCapturing)
+        return S_OK;
+    // The sound is recorded whether or not it was muted before the capture.
+    if (FAILED(hr = Run(MEDIATYPE_Video, videoFilter_.Get())) ||
+        (audioFilter_ && FAILED(hr = Run(MEDIATYPE_Audio, audioFilter_.Get()))) ||
+        FAILED(hr = Run(MEDIATYPE_Video, videoFilter_.Get(), PIN_CATEGORY_PREVIEW)))
+        return hr;
+    if (FAILED(hr = mediaControl_->Run())) {
+        mediaControl_->Stop();
+        return hr;
+    }
+    Fire(captureEvent_);
+    state_ = kCapturing;
+    return S_OK;
+}
+
+HRESULT VideoModule::StopCapture(BOOL resumePreview)
+{
+    if (state_ == kStopped)
+        return S_OK;
+    if (state_ == kPreviewing)
+        return E_FAIL;
+    if (!GraphBuilt())
+        return S_FALSE;
+    HRESULT hr = mediaControl_->Stop();
+    if (FAILED(hr))
+        return hr;
+    state_ = kStopped;
+    hr = CopyCapture();
+    if (resumePreview) {
+        HRESULT blocked = Block(MEDIATYPE_Video, videoFilter_.Get());
+        if (SUCCEEDED(blocked) && audioFilter_)
+            blocked = Block(MEDIATYPE_Audio, audioFilter_.Get());
+        if (FAILED(blocked))
+            return blocked;
+        HRESULT ran = mediaControl_->Run();
+        // The copy's failure is what the caller must hear about first.
+        if (SUCCEEDED(hr) || FAILED(ran))
+            hr = FAILED(hr) ? hr : ran;
+        if (SUCCEEDED(ran))
+            state_ = kPreviewing;
+    }
+    Fire(captureEndEvent_);
+    return hr;
+}
+
+HRESULT VideoModule::MuteAudio()
+{
+    if (!audioFilter_)
+        return S_OK;
+    audioEnabled_ = false;
+    if (state_ == kStopped)
+        return S_OK;
+    HRESULT hr = Block(MEDIATYPE_Audio, audioFilter_.Get());
+    Fire(muteEvent_);
+    return hr;
+}
+
+HRESULT VideoModule::UnmuteAudio()
+{
+    if (!audioFilter_)
+        return S_FALSE;
+    audioEnabled_ = true;
+    if (state_ == kStopped)
+        return S_OK;
+    HRESULT hr = Run(MEDIATYPE_Audio, audioFilter_.Get());
+    Fire(muteEndEvent_);
+    return hr;
+}
+
+// --- Settings held by the module --------------------------------------------------------------
+
+HRESULT VideoModule::SetCaptureFile(const char* path)
+{
+    if (path == nullptr)
+        return E_POINTER;
+    // A path that does not fit is refused rather than cut short: a cut path names another file.
+    if (std::strlen(path) >= kPathSize)
+        return E_INVALIDARG;
+    captureFile_ = path;
+    return S_OK;
+}
+
+HRESULT VideoModule::GetCaptureFile(char* buffer) { return CopyPath(captureFile_, buffer); }
+
+HRESULT VideoModule::SetTempFile(const char* path, LONG megabytes)
+{
+    if (path != nullptr && std::strlen(path) >= kPathSize)
+        return E_INVALIDARG;
+    if (megabytes < 0)
+        return E_INVALIDARG;
+    tempSize_ = megabytes;
+    if (path == nullptr || path[0] == '\0') {
+        customTempFile_ = false;
+        std::string fresh = media::CreateTempFile("LNS");
+        if (fresh.empty())
+            return E_FAIL;
+        tempFile_ = fresh;
+        return GraphBuilt() ? RedirectFileWriter() : S_OK;
+    }
+    customTempFile_ = true;
+    if (tempFile_ != path) {
+        tempFile_ = path;
+        if (GraphBuilt()) {
+            HRESULT hr = RedirectFileWriter();
+            if (FAILED(hr))
+                return hr;
+        }
+    }
+    if (megabytes != 0 && GraphBuilt()) {
+        std::u16string wide = media::ToUtf16(tempFile_);
+        return builder_->AllocCapFile(wide.c_str(), static_cast<ULONGLONG>(megabytes) * 1'048'576ull);
+    }
+    return S_OK;
+}
+
+HRESULT VideoModule::GetTempFile(char* buffer, LONG* megabytes)
+{
+    if (buffer == nullptr || megabytes == nullptr)
+        return E_POINTER;
+    CopyPath(tempFile_, buffer);
+    *megabytes = tempSize_;
+    return customTempFile_ ? S_OK : S_FALSE;
+}
+
+HRESULT VideoModule::SetTimeLimit(LONG seconds)
+{
+    useTimeLimit_ = seconds != 0;
+    if (useTimeLimit_)
+        timeLimit_ = seconds;
+    return S_OK;
+}
+
+HRESULT VideoModule::GetTimeLimit(LONG* seconds)
+{
+    if (seconds == nullptr)
+        return E_POINTER;
+    *seconds = timeLimit_;
+    return useTimeLimit_ ? S_OK : S_FALSE;
+}
+
+HRESULT VideoModule::SetFrameRate(LONG framesPerSecond)
+{
+    if (framesPerSecond < 0)
+        return E_INVALIDARG;
+    useFrameRate_ = framesPerSecond != 0;
+    if (useFrameRate_)
+        frameRate_ = framesPerSecond;
+    return S_OK;
+}
+
+HRESULT VideoModule::GetFrameRate(LONG* framesPerSecond)
+{
+    if (framesPerSecond == nullptr)
+        return E_POINTER;
+    *framesPerSecond = frameRate_;
+    return useFrameRate_ ? S_OK : S_FALSE;
+}
+
+HRESULT VideoModule::GetVideoDevice(IMoniker** device)
+{
+    if (device == nullptr)
+        return E_POINTER;
+    videoDevice_.CopyTo(device);
+    return videoDevice_ ? S_OK : S_FALSE;
+}
+
+HRESULT VideoModule::GetAudioDevice(IMoniker** device)
+{
+    if (device == nullptr)
+        return E_POINTER;
+    audioDevice_.CopyTo(device);
+    return audioDevice_ ? S_OK : S_FALSE;
+}
+
+HRESULT VideoModule::GetVideoCompressor(IMoniker** compressor)
+{
+    if (compressor == nullptr)
+        return E_POINTER;
+    videoCompressor_.CopyTo(compressor);
+    return videoCompressor_ ? S_OK : S_FALSE;
+}
+
+HRESULT VideoModule::GetAudioCompressor(IMoniker** compressor)
+{
+    if (compressor == nullptr)
+        return E_POINTER;
+    audioCompressor_.CopyTo(compressor);
+    return audioCompressor_ ? S_OK : S_FALSE;
+}
+
+HRESULT VideoModule::SetVideoCompressor(IMoniker* compressor) { return SetCompressor(true, compressor); }
+HRESULT VideoModule::SetAudioCompressor(IMoniker* compressor) { return SetCompressor(false, compressor); }
+
+// --- Lending the graph ---------------------------------------------------------------------------
+
+HRESULT VideoModule::LockFilterGraph(IGraphBuilder** graph, BOOL evenWhenRunning)
+{
+    if (graph == nullptr)
+        return E_POINTER;
+    *graph = nullptr;
+    HRESULT hr = EnsureGraph();
+    if (FAILED(hr))
+        return hr;
+    if (graphLocked_ || (!evenWhenRunning && state_ != kStopped))
+        return E_PENDING;
+    graphLocked_ = true;
+    graph_.CopyTo(graph);
+    return hr;
+}
+
+HRESULT VideoModule::UnlockFilterGraph()
+{
+    if (!graphLocked_)
+        return E_FAIL;
+    graphLocked_ = false;
+    return S_OK;
+}
+
+}  // namespace lensor
