@@ -1,0 +1,54 @@
+// zorazctl devices: lists the capture devices and the compressors the video module can use,
+// each with the display name under which the module stores it.
+#include <cstdio>
+
+#include "platform/media/media.h"
+#include "tools/zorazctl/command.h"
+#include "tools/zorazctl/exit_codes.h"
+
+namespace zorazctl {
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: zorazctl devices\n"
+    "\n"
+    "Lists the video devices, the audio devices, the video compressors and the audio\n"
+    "compressors, in the order the video module takes them (it uses the first device of each\n"
+    "kind unless its settings name another). Each line shows the name a person reads and the\n"
+    "display name stored in the settings (\"VideoDevice\", \"VideoCompressor\", ...).\n"
+    "\n"
+    "ZORAZ_VIRTUAL_DEVICES=1 adds the test camera and microphone; ZORAZ_REAL_DEVICES=0 hides\n"
+    "the machine's own devices.\n";
+
+struct Category {
+    const char* title;
+    const CLSID* clsid;
+};
+constexpr Category kCategories[] = {
+    {"Video devices", &CLSID_VideoInputDeviceCategory},
+    {"Audio devices", &CLSID_AudioInputDeviceCategory},
+    {"Video compressors", &CLSID_VideoCompressorCategory},
+    {"Audio compressors", &CLSID_AudioCompressorCategory},
+};
+
+}  // namespace
+
+int RunDevices(const std::vector<std::string>& args)
+{
+    if (WantsHelp(args))
+        return PrintHelp(kHelp);
+    if (!args.empty())
+        return UsageError("devices", "unexpected argument '" + args.front() + "'");
+    for (const Category& category : kCategories) {
+        auto monikers = media::ListCategory(*category.clsid);
+        std::printf("%s:\n", category.title);
+        if (monikers.empty())
+            std::printf("  (none)\n");
+        for (const auto& moniker : monikers)
+            std::printf("  %-32s %s\n", media::FriendlyName(moniker.Get()).c_str(),
+                        media::DisplayName(moniker.Get()).c_str());
+    }
+    return kExitOk;
+}
+
+}  // namespace zorazctl
