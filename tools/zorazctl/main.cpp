@@ -17,6 +17,8 @@ int RunStatus(const std::vector<std::string>& args);
 int RunExec(const std::vector<std::string>& args);
 int RunRun(const std::vector<std::string>& args);
 int RunPower(const std::vector<std::string>& args);
+int RunPills(const std::vector<std::string>& args);
+int RunAppointments(const std::vector<std::string>& args);
 int RunDevices(const std::vector<std::string>& args);
 int RunCapture(const std::vector<std::string>& args);
 
@@ -28,6 +30,8 @@ constexpr Command kCommands[] = {
     {"exec", "interpret one script command line (\"move legs north\")", RunExec},
     {"run", "run a robot script file (.rbt), printing each line", RunRun},
     {"power", "switch the robot on (waiting until it is ready) or off", RunPower},
+    {"pills", "list the medication reminder's pills with their timers", RunPills},
+    {"appointments", "list the appointments reminder's appointments with their timers", RunAppointments},
     {"devices", "list the cameras, microphones and compressors the video module can use", RunDevices},
     {"capture", "record the camera for N seconds into an AVI file", RunCapture},
 };

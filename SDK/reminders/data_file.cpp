@@ -1,0 +1,42 @@
+// Data file locations and whole-file reads and replacements, through the durable file helper.
+#include "SDK/reminders/data_file.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/files/durable_file.h"
+
+namespace zoraz::reminders {
+
+std::string DefaultDataFile(const char* fileName)
+{
+    std::filesystem::path folder;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/')
+        folder = data;
+    else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
+        folder = std::filesystem::path(home) / ".local" / "share";
+    else
+        folder = std::filesystem::temp_directory_path();
+    folder /= "Zoraz Modules";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);  // a failure shows when the file is written
+    return (folder / fileName).string();
+}
+
+ReadOutcome ReadDataFile(const std::string& path, std::string* bytes, std::string* error)
+{
+    int err = 0;
+    if (ReadWholeFile(path, bytes, error, &err))
+        return ReadOutcome::Read;
+    // Only a real input/output error of a file that opened counts as unreadable; everything
+    // else means there is no file to load here.
+    return err == EIO ? ReadOutcome::Failed : ReadOutcome::Absent;
+}
+
+bool ReplaceDataFile(const std::string& path, const std::string& bytes, std::string* error)
+{
+    return WriteFileAtomically(path, bytes, error);
+}
+
+}  // namespace zoraz::reminders
