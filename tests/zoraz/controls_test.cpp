@@ -1,8 +1,10 @@
 // The control panel against the simulated robot: which robot commands each click and key sends
 // in each mode, which buttons spring back, and the settings the robot must confirm.
 #include <QAbstractButton>
+#include <QTimer>
 #include <QtTest/QTest>
 
+#include "interfaces/ids.h"
 #include "tests/zoraz/program_fixture.h"
 #include "zoraz/app/video_window.h"
 
@@ -268,6 +270,55 @@ TEST_F(ControlsTest, VideoButtonShowsThePictureAndTurnsTheTransmitterOn)
     EXPECT_FALSE(Window().videoWindow()->isVisible());
     EXPECT_EQ(Control(app::kIdVideoOn)->text(), "Video On");
     EXPECT_EQ(Commands(), (Strings{"13 00 00 00", "13 01 00 00"}));
+}
+
+TEST_F(ControlsTest, EveryControlExplainsItselfOnceStarted)
+{
+    ASSERT_TRUE(StartSim(SimIn("remote")));
+    RegisterProduct();
+    ASSERT_TRUE(StartProgram());
+    int count = 0;
+    for (const app::ControlSpec& c : app::ControlWindow::Controls()) {
+        QAbstractButton* button = Control(c.id);
+        ASSERT_NE(button, nullptr) << c.id;
+        EXPECT_FALSE(button->toolTip().isEmpty()) << c.id;
+        ++count;
+    }
+    EXPECT_EQ(count, 35);
+    const std::pair<int, const char*> samples[] = {
+        {1071, "Moves robot forward"},
+        {1107, "Turns robot counter-clockwise, pivoting on right foot"},
+        {1089, "Changes the video channel"},
+        {1087, "Changes the control channel"},
+        {1084, "Changes to Greeting mode"},
+        {1104, "Turns robot on/off in Monitor mode"},
+        {1094, "Lowers right arm"},
+        {1114, "Opens menu for less commonly used commands"},
+    };
+    for (const auto& [id, tip] : samples)
+        EXPECT_EQ(Control(id)->toolTip().toStdString(), tip) << id;
+    EXPECT_EQ(Control(1094)->property("caption").toString(), " Lower  Right Arm");
+    EXPECT_EQ(Control(1094)->text(), "Lower\nRight Arm");
+}
+
+TEST_F(ControlsTest, OtherWindowsStayUsableWhileTheControlWindowRuns)
+{
+    ASSERT_TRUE(StartSim(SimIn("remote")));
+    RegisterProduct("ZorazTestVideo.so");
+    ASSERT_TRUE(StartProgram());
+    Click(app::kIdVideoOn);
+    std::string log;
+    QTimer::singleShot(0, [&] {
+        // Through the window system, where a modal window would block it.
+        QTest::mouseClick(Window().videoWindow()->windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+        log = ProbeLog(CLSID_ZorazVideo);
+        Window().close();
+    });
+    Window().hide();
+    Window().exec();  // shown modally for the life of the program, as main() does
+    EXPECT_NE(log.find("SetMaximized 1"), std::string::npos) << "the click reached the video window: " << log;
+    EXPECT_FALSE(Window().session().kernel) << "closing ran the shutdown";
+    EXPECT_EQ(clock.waits.back(), 300);
 }
 
 }  // namespace

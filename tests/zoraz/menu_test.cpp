@@ -1,5 +1,6 @@
 // The popup menu: module selection with module submenus and their commands, the settings
 // frame, capture, the About box, help, and pictures of what the user sees.
+#include <filesystem>
 #include <fstream>
 
 #include <QAction>
@@ -64,21 +65,6 @@ protected:
         for (int i = 0; i < list->count(); ++i)
             names << list->item(i)->text();
         return names;
-    }
-
-    std::string ProbeLog(REFCLSID clsid)
-    {
-        ComPtr<IModule> module;
-        if (FAILED(Window().session().kernel->GetModule(clsid, module.Put())))
-            return "(not loaded)";
-        ComPtr<programtest::ITestProbe> probe;
-        if (FAILED(module.As(&probe)))
-            return "(no probe)";
-        char* text = nullptr;
-        probe->GetLog(&text);
-        const std::string log = text != nullptr ? text : "";
-        CoTaskMemFree(text);
-        return log;
     }
 
     QMenu* ModuleSubmenu(const QString& title)
@@ -211,7 +197,8 @@ TEST_F(MenuTest, ConfigureWithNoPagesDoesNothing)
     bool frameShown = false;
     QTimer guard;
     QObject::connect(&guard, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal != &Window()) {
             frameShown = true;
             modal->close();
         }
@@ -322,8 +309,10 @@ TEST_F(MenuTest, HelpOpensTheInstalledPages)
 TEST_F(MenuTest, Screenshots)
 {
     Start();
+    // The speech module, when built, shows a real module's menu; else the test module does.
+    const bool speech = std::filesystem::exists(BinPath("Sayfold.so")) && RegisterServer("Sayfold.so") == S_OK;
     SelectModules([&](app::ModuleSelectionDialog& d) {
-        Pick(d.availableList(), "Test Commands");
+        Pick(d.availableList(), speech ? "Text-to-Speech" : "Test Commands");
         d.addSelected();
         QTest::qWait(20);
         Screenshot(&d, "select-modules");
@@ -332,6 +321,11 @@ TEST_F(MenuTest, Screenshots)
     Click(app::kIdSpeak);
     QTest::qWait(50);
     Screenshot(&Window(), "control-window");
+
+    Click(app::kIdVideoOn);
+    QTest::qWait(1500);  // a few frames of the test pattern
+    Screenshot(Window().videoWindow(), "video-window");
+    Click(app::kIdVideoOn);
 
     app::ScriptWindow& script = *Window().scriptWindow();
     const std::string path = env.Home() + "/patrol.rbt";

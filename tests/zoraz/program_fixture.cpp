@@ -16,6 +16,8 @@
 #include <QtTest/QTest>
 
 #include "platform/com/runtime.h"
+#include "platform/com/taskmem.h"
+#include "tests/zoraz/test_modules/test_modules.h"
 #include "zoraz/app/url_opener.h"
 
 namespace zoraz::test {
@@ -125,6 +127,21 @@ int ProgramTest::CountBoxes(const std::string& text) const
                                           [&](const ShownBox& b) { return b.text == text; }));
 }
 
+std::string ProgramTest::ProbeLog(REFCLSID clsid)
+{
+    ComPtr<IModule> module;
+    if (!window_ || !window_->session().kernel || FAILED(window_->session().kernel->GetModule(clsid, module.Put())))
+        return "(not loaded)";
+    ComPtr<programtest::ITestProbe> probe;
+    if (FAILED(module.As(&probe)))
+        return "(no probe)";
+    char* text = nullptr;
+    probe->GetLog(&text);
+    const std::string log = text != nullptr ? text : "";
+    CoTaskMemFree(text);
+    return log;
+}
+
 std::vector<std::string> ProgramTest::Commands() { return sim ? sim->LoggedBytes() : std::vector<std::string>{}; }
 
 void ProgramTest::ClearCommands()
@@ -141,7 +158,8 @@ void ProgramTest::WithModal(const std::function<void()>& trigger, const std::fun
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (done)
             return;
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal != window_.get()) {
             done = true;
             poll.stop();
             action(modal);

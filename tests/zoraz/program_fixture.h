@@ -75,6 +75,9 @@ protected:
     int CountBoxes(const std::string& text) const;
     std::vector<ShownBox> boxes;
 
+    // The log of a loaded test module (tests/zoraz/test_modules): one line per call it got.
+    std::string ProbeLog(REFCLSID clsid);
+
     // Commands the simulator received since the last ClearCommands, as "03 00 00 00".
     std::vector<std::string> Commands();
     void ClearCommands();

@@ -9,6 +9,8 @@
 #include "tests/zoraz/test_modules/test_modules.h"
 
 #include "framework/com_object.h"
+#include "zoraz/app/command_line.h"
+#include "zoraz/app/module_selection_dialog.h"
 
 namespace zoraz::test {
 namespace {
@@ -183,6 +185,54 @@ TEST_F(StartupTest, ShutdownSwitchesTheRobotOffAndRemovesEveryLoadedModule)
     // The robot link and the video module were never in the selection list, yet both get their
     // Terminate: the last loaded first.
     EXPECT_EQ(log->removed, (std::vector<std::string>{"Video/Audio Control", "Control"}));
+}
+
+TEST_F(StartupTest, ShutdownRemovesTheSelectedModulesInTheirListOrder)
+{
+    ASSERT_TRUE(StartSim(SimIn("remote")));
+    RegisterProduct();
+    ASSERT_EQ(RegisterServer("ZorazTestCommands.so"), S_OK);
+    ASSERT_TRUE(StartProgram());
+    WithModal([&] { Window().onCommand(app::kCmdSelectModules); },
+              [](QWidget* modal) {
+                  auto* dialog = qobject_cast<app::ModuleSelectionDialog*>(modal);
+                  ASSERT_NE(dialog, nullptr);
+                  dialog->addAll();
+                  dialog->accept();
+              });
+    ASSERT_EQ(Window().loadedModules().size(), 3u);
+
+    ComPtr<IConnectionPointContainer> container;
+    ASSERT_EQ(Window().session().kernel.As(&container), S_OK);
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(IID_IZorazBaseEvents, point.Put()), S_OK);
+    ComPtr<RemovalLog> log = RemovalLog::Make();
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(log->Identity(), &cookie), S_OK);
+    point = nullptr;
+    container = nullptr;
+
+    CloseProgram();
+    EXPECT_EQ(log->removed, (std::vector<std::string>{"Control", "Video/Audio Control", "Test Commands"}));
+}
+
+TEST(CommandLineTest, EmbeddingAndAutomationSwitchesSilenceTheSplash)
+{
+    const struct {
+        QStringList arguments;
+        bool quiet;
+    } cases[] = {
+        {{"zoraz"}, false},
+        {{"zoraz", "/Embedding"}, true},
+        {{"zoraz", "-embedding"}, true},
+        {{"zoraz", "--Automation"}, true},
+        {{"zoraz", "-platform", "xcb", "/AUTOMATION"}, true},
+        {{"zoraz", "Embedding"}, false},
+        {{"zoraz", "/Embeddings"}, false},
+        {{"zoraz", "---Embedding"}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::HasQuietSwitch(c.arguments), c.quiet) << c.arguments.join(' ').toStdString();
 }
 
 }  // namespace

@@ -251,6 +251,15 @@ void ControlWindow::releaseComponents()
     session_.kernel = nullptr;
 }
 
+int ControlWindow::exec()
+{
+    // The window runs modally for the life of the program, yet the video window and the
+    // windows of modules, which have no owner, must stay usable beside it: modal to no other
+    // window rather than to the whole application.
+    setWindowModality(Qt::WindowModal);
+    return QDialog::exec();
+}
+
 void ControlWindow::closeEvent(QCloseEvent* event)
 {
     if (!closed_ && started_)

@@ -134,6 +134,7 @@ void ControlWindow::pollStatus()
     setPressed(kIdArmLock, s.armLocked != 0);
     if (!closed_)
         pollTimer_.start();
+    emit statusPolled();
 }
 
 }  // namespace zoraz::app

@@ -43,6 +43,9 @@ public:
     // must end (a message has told the user why); the window is then not to be shown.
     bool create();
 
+    // Runs the window until it closes, leaving the program's other windows usable.
+    int exec() override;
+
     // Runs the command of a control, accelerator or menu item, as a click would (the control's
     // pressed state is whatever it is now). Ids from 5000 up are module commands.
     void onCommand(int id);
@@ -83,6 +86,10 @@ public:
 
     // The table of the 35 controls.
     static std::span<const ControlSpec> Controls();
+
+signals:
+    // A status poll has finished (for watchers such as the start-up benchmark).
+    void statusPolled();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
