@@ -32,8 +32,10 @@ void ProgramTest::SetUp()
     });
     SetMessageBoxResponder([this](const MessageBoxRequest& request) -> int {
         ShownBox box{request.text, request.caption, request.flags,
-                     window_ ? window_->splashStatus().toStdString() : std::string()};
+                     window_ ? window_->splashStatus().toStdString() : std::string(), request.owner};
         boxes.push_back(box);
+        if (onBox)
+            onBox(request);
         if ((request.flags & 0x0F) != MB_YESNO)
             return IDOK;
         for (Answers& a : answers_) {

@@ -44,6 +44,7 @@ struct ShownBox {
     std::string caption;
     UINT flags = 0;
     std::string splash;  // the splash window's status line at that moment
+    HWND owner = nullptr;
 };
 
 class ProgramTest : public ::testing::Test {
@@ -74,6 +75,8 @@ protected:
     std::vector<std::string> Texts() const;
     int CountBoxes(const std::string& text) const;
     std::vector<ShownBox> boxes;
+    // Called with every box before it is answered.
+    std::function<void(const MessageBoxRequest&)> onBox;
 
     // The log of a loaded test module (tests/zoraz/test_modules): one line per call it got.
     std::string ProbeLog(REFCLSID clsid);

@@ -58,6 +58,10 @@ TEST_F(StartupTest, StuckInitialisingCountsItsRetriesOnTheSplashUntilNo)
     ASSERT_TRUE(StartSim(SimIn("standby").WithFault("stuck-init")));
     RegisterProduct();
     AnswerQuestions("Wait?", {IDYES, IDYES, IDNO});
+    onBox = [&](const MessageBoxRequest& request) {
+        if (boxes.size() == 2 && request.owner != nullptr)
+            Screenshot(request.owner, "splash");
+    };
     EXPECT_FALSE(StartProgram(true));
 
     ASSERT_EQ(boxes.size(), 3u);
@@ -66,6 +70,8 @@ TEST_F(StartupTest, StuckInitialisingCountsItsRetriesOnTheSplashUntilNo)
         EXPECT_EQ(boxes[i].caption, "Zoraz");
         EXPECT_TRUE(boxes[i].flags & MB_SYSTEMMODAL);
         EXPECT_EQ(boxes[i].splash, "Initializing Zoraz. Retry " + std::to_string(i + 1));
+        ASSERT_NE(boxes[i].owner, nullptr);
+        EXPECT_NE(boxes[i].owner, static_cast<QWidget*>(&Window())) << "the question stands over the splash";
     }
     // Each round: 300 ms after the power request, then 100 reads 100 ms apart.
     EXPECT_EQ(clock.total, 3 * (300 + 100 * 100));

@@ -64,14 +64,31 @@ void ControlWindow::closeSplash()
     update();
 }
 
+void ControlWindow::dismissSplash()
+{
+    // A key or click on the splash takes it away. It is only hidden until start-up ends: a
+    // question may be showing over it, and start-up still draws its lines.
+    if (splash_)
+        splash_->hide();
+    update();
+}
+
+QWidget* ControlWindow::boxOwner()
+{
+    // During start-up the questions stand over the splash window, which stays on top.
+    if (splash_ && splash_->isVisible())
+        return splash_.get();
+    return this;
+}
+
 int ControlWindow::tell(const std::string& text)
 {
-    return zoraz::MessageBox(this, text, kProgramName, zoraz::MB_OK | zoraz::MB_ICONWARNING);
+    return zoraz::MessageBox(boxOwner(), text, kProgramName, zoraz::MB_OK | zoraz::MB_ICONWARNING);
 }
 
 bool ControlWindow::askWait(const std::string& question)
 {
-    return zoraz::MessageBox(this, question, kProgramName,
+    return zoraz::MessageBox(boxOwner(), question, kProgramName,
                              zoraz::MB_YESNO | zoraz::MB_ICONQUESTION | zoraz::MB_SYSTEMMODAL) == zoraz::IDYES;
 }
 
@@ -83,8 +100,7 @@ bool ControlWindow::create()
 
     if (options_.splash && !splash_) {
         splash_ = std::make_unique<SplashWindow>();
-        connect(splash_.get(), &SplashWindow::dismissRequested, this, &ControlWindow::closeSplash,
-                Qt::QueuedConnection);
+        connect(splash_.get(), &SplashWindow::dismissRequested, this, &ControlWindow::dismissSplash);
         splash_->show();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }

@@ -105,6 +105,8 @@ private:
     void releaseComponents();
     void setSplashStatus(const char* text);
     void closeSplash();
+    void dismissSplash();
+    QWidget* boxOwner();
     int tell(const std::string& text);
     bool askWait(const std::string& question);
 

@@ -36,6 +36,7 @@ SplashWindow::SplashWindow()
 void SplashWindow::SetStatus(const QString& text)
 {
     status_ = text;
+    // A dismissed (hidden) splash draws nothing.
     if (isVisible()) {
         repaint();
         // Let the window system show the new line before start-up blocks again.
