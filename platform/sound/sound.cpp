@@ -72,9 +72,22 @@ bool ValidPcm(int rate, int channels, std::string* error)
     return false;
 }
 
+std::mutex g_tapLock;
+SoundTap g_tap;
+
+void Tap(const int16_t* samples, size_t count, int rate, int channels)
+{
+    std::lock_guard<std::mutex> guard(g_tapLock);
+    if (g_tap)
+        g_tap(samples, count, rate, channels);
+}
+
 class PlaybackStream final : public PcmStream {
 public:
-    explicit PlaybackStream(std::shared_ptr<Playback> playback) : playback_(std::move(playback)) {}
+    PlaybackStream(std::shared_ptr<Playback> playback, int rate, int channels)
+        : playback_(std::move(playback)), rate_(rate), channels_(channels)
+    {
+    }
     ~PlaybackStream() override
     {
         if (!finished_)
@@ -84,7 +97,10 @@ public:
 
     bool Write(const int16_t* samples, size_t count) override
     {
-        return !finished_ && playback_->Push(samples, count);
+        if (finished_)
+            return false;
+        Tap(samples, count, rate_, channels_);
+        return playback_->Push(samples, count);
     }
 
     bool Finish(bool wait, std::string* error) override
@@ -103,6 +119,8 @@ public:
 
 private:
     std::shared_ptr<Playback> playback_;
+    int rate_;
+    int channels_;
     bool finished_ = false;
 };
 
@@ -169,7 +187,7 @@ std::unique_ptr<PcmStream> OpenPcmStream(int rate, int channels, std::string* er
     if (!playback)
         return nullptr;
     Playbacks::Instance().Add(playback, false);
-    return std::make_unique<PlaybackStream>(std::move(playback));
+    return std::make_unique<PlaybackStream>(std::move(playback), rate, channels);
 }
 
 void StopAllSounds()
@@ -179,4 +197,10 @@ void StopAllSounds()
         playback->Stop();
     for (auto& playback : live)
         playback->Wait(nullptr);
+}
+
+void SetSoundTap(SoundTap tap)
+{
+    std::lock_guard<std::mutex> guard(g_tapLock);
+    g_tap = std::move(tap);
 }

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,3 +56,8 @@ public:
 // Opens a stream at `rate` Hz with `channels` channels. Null with `*error` (may be null) when no
 // sound output can be opened.
 std::unique_ptr<PcmStream> OpenPcmStream(int rate, int channels, std::string* error);
+
+// A listener to every piece of PCM handed to a PcmStream (PlayPcm16 included), called on the
+// writing thread before the piece is queued: for measurements and diagnostics. Empty: none.
+using SoundTap = std::function<void(const int16_t* samples, size_t count, int rate, int channels)>;
+void SetSoundTap(SoundTap tap);

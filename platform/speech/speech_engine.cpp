@@ -93,6 +93,12 @@ int WordsPerMinute(int rate)
     return static_cast<int>(std::clamp<long>(wpm, kMinWordsPerMinute, kMaxWordsPerMinute));
 }
 
+std::vector<Voice> InstalledVoices(std::string* error)
+{
+    std::shared_ptr<SpeechWorker> worker = SpeechWorker::Acquire(error);
+    return worker ? worker->Voices() : std::vector<Voice>{};
+}
+
 std::unique_ptr<SpeechEngine> SpeechEngine::Create(NoticeHandler onNotice, std::string* error)
 {
     std::shared_ptr<SpeechWorker> worker = SpeechWorker::Acquire(error);

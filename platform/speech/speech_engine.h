@@ -47,6 +47,10 @@ inline constexpr int kMaxRate = 10;
 inline constexpr int kMinVolume = 0;
 inline constexpr int kMaxVolume = 100;
 
+// The installed voices (starting the speech worker if no engine runs); empty with `*error` when
+// the engine cannot start.
+std::vector<Voice> InstalledVoices(std::string* error);
+
 class SpeechEngine {
 public:
     using NoticeHandler = std::function<void(const SpeechNotice&)>;

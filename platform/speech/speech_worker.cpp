@@ -28,12 +28,29 @@ std::weak_ptr<SpeechWorker>& CurrentWorker()
 // The worker that is speaking: espeak-ng's callback has no other way back to it.
 std::atomic<SpeechWorker*> g_speaking{nullptr};
 
-// Held by a worker thread for its whole life: a new worker cannot start espeak-ng while the
-// previous one is still shutting it down.
+// Held by a worker thread for its whole life, so no two threads ever call espeak-ng at once.
 std::mutex& EngineOwnership()
 {
     static std::mutex lock;
     return lock;
+}
+
+// espeak-ng is started once per process and never stopped: once terminated it cannot be started
+// again (it hangs choosing a voice). Guarded by EngineOwnership.
+struct EngineState {
+    bool tried = false;
+    bool ready = false;
+    std::string error;
+    int sampleRate = 0;
+    std::vector<Voice> voices;
+    std::string defaultVoice;
+    std::string appliedVoice;  // the voice espeak-ng has now
+};
+
+EngineState& Engine()
+{
+    static EngineState* state = new EngineState();  // outlives every worker, even at exit
+    return *state;
 }
 
 }  // namespace
@@ -100,39 +117,48 @@ SpeechWorker::~SpeechWorker()
 
 bool SpeechWorker::Initialize()
 {
-    // DONT_EXIT: a missing data folder must be an error here, not the end of the process.
-    int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-    if (rate <= 0) {
-        initError_ = "the speech engine cannot start (espeak-ng voice data missing?)";
-        return false;
-    }
-    sampleRate_ = rate;
-    espeak_SetSynthCallback([](short* samples, int count, espeak_EVENT* events) {
-        return SpeechWorker::OnSamples(samples, count, events);
-    });
-    if (const espeak_VOICE** list = espeak_ListVoices(nullptr)) {
-        for (; *list != nullptr; ++list) {
-            const espeak_VOICE* v = *list;
-            if (v->identifier == nullptr)
-                continue;
-            // The language list is pairs of a priority byte and a zero-terminated code.
-            std::string language = v->languages && v->languages[0] ? v->languages + 1 : "";
-            voices_.push_back({v->identifier, v->name ? v->name : v->identifier, language});
+    EngineState& engine = Engine();
+    if (!engine.tried) {
+        engine.tried = true;
+        // DONT_EXIT: a missing data folder must be an error here, not the end of the process.
+        int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+        if (rate <= 0) {
+            engine.error = "the speech engine cannot start (espeak-ng voice data missing?)";
+        } else {
+            engine.sampleRate = rate;
+            espeak_SetSynthCallback([](short* samples, int count, espeak_EVENT* events) {
+                return SpeechWorker::OnSamples(samples, count, events);
+            });
+            if (const espeak_VOICE** list = espeak_ListVoices(nullptr)) {
+                for (; *list != nullptr; ++list) {
+                    const espeak_VOICE* v = *list;
+                    if (v->identifier == nullptr)
+                        continue;
+                    // The language list is pairs of a priority byte and a zero-terminated code.
+                    std::string language = v->languages && v->languages[0] ? v->languages + 1 : "";
+                    engine.voices.push_back({v->identifier, v->name ? v->name : v->identifier, language});
+                }
+            }
+            if (espeak_SetVoiceByName(kDefaultVoiceName) == EE_OK) {
+                espeak_VOICE* current = espeak_GetCurrentVoice();
+                if (current && current->identifier)
+                    engine.defaultVoice = current->identifier;
+            }
+            if (engine.defaultVoice.empty() && !engine.voices.empty())
+                engine.defaultVoice = engine.voices.front().id;
+            engine.appliedVoice = engine.defaultVoice;
+            engine.ready = !engine.defaultVoice.empty();
+            if (!engine.ready)
+                engine.error = "the speech engine has no voices";
         }
     }
-    if (espeak_SetVoiceByName(kDefaultVoiceName) == EE_OK) {
-        espeak_VOICE* current = espeak_GetCurrentVoice();
-        if (current && current->identifier)
-            defaultVoice_ = current->identifier;
-    }
-    if (defaultVoice_.empty() && !voices_.empty())
-        defaultVoice_ = voices_.front().id;
-    if (defaultVoice_.empty()) {
-        espeak_Terminate();
-        initError_ = "the speech engine has no voices";
+    if (!engine.ready) {
+        initError_ = engine.error;
         return false;
     }
-    appliedVoice_.clear();
+    sampleRate_ = engine.sampleRate;
+    voices_ = engine.voices;
+    defaultVoice_ = engine.defaultVoice;
     return true;
 }
 
@@ -167,19 +193,19 @@ void SpeechWorker::Run()
         }
         changed_.notify_all();
     }
-    espeak_Terminate();
 }
 
 void SpeechWorker::ApplyVoice(const Utterance& utterance)
 {
+    std::string& applied = Engine().appliedVoice;
     std::string voice = utterance.voice;
     if (voice.empty())
         voice = defaultVoice_;
-    if (voice != appliedVoice_) {
+    if (voice != applied) {
         if (espeak_SetVoiceByName(voice.c_str()) == EE_OK)
-            appliedVoice_ = voice;
+            applied = voice;
         else if (espeak_SetVoiceByName(defaultVoice_.c_str()) == EE_OK)
-            appliedVoice_ = defaultVoice_;
+            applied = defaultVoice_;
     }
     // Choosing a voice resets the parameters, so they follow it every time.
     espeak_SetParameter(espeakRATE, WordsPerMinute(utterance.rate), 0);

@@ -97,7 +97,6 @@ private:
     int sampleRate_ = 0;
     std::vector<Voice> voices_;
     std::string defaultVoice_;
-    std::string appliedVoice_;  // worker thread only
 };
 
 }  // namespace zoraz::speech
