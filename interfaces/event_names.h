@@ -28,7 +28,9 @@ inline constexpr const char* kEventAVVideo = "AV.Video";
 inline constexpr const char* kEventAVCapture = "AV.Capture";
 inline constexpr const char* kEventAVMute = "AV.Mute";
 
-// Registered by the reminders and the speech module but never fired.
+// Registered by the reminders but never fired.
 inline constexpr const char* kEventMedicationExpire = "Medication.Expire";
 inline constexpr const char* kEventAppointmentExpire = "Appointment.Expire";
+// Speech module, a paired event: the id when an utterance starts (parameter: its number), the end
+// id when one ends (parameter: utterances still queued or being spoken; 0 once all is said).
 inline constexpr const char* kEventTTSSay = "TTS.Say";

@@ -1,5 +1,9 @@
 // Scheduling through the real kernel on the test clock: the due window, the catch-up, limits,
 // the wake-up, enabling, and listeners that change the list while a timer fires.
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
 #include "tests/timer/timer_fixture.h"
 
 namespace timertest {
@@ -191,6 +195,23 @@ TEST_F(TimerTest, AYearOldTimerIsCaughtUpInOneStep)
     EXPECT_EQ(log_->Count("Timer.Expire", limited), 0);
     EXPECT_EQ(Get(limited).remaining, 0u);
     EXPECT_EQ(ExpiryOf(limited) - start, -year - 250 * kMs + 5 * kSecond);
+}
+
+TEST_F(TimerTest, OnTheRealClockTheWakeUpRunsFromTheEventLoop)
+{
+    zoraz::clock::ClearTestClock();
+    Load();
+    ULONG id = Add(1500 * kMs);
+    EXPECT_EQ(log_->Count("Timer.Expire", id), 0);
+    // Not a timing check: a bound so a broken wake-up fails instead of hanging.
+    QElapsedTimer waited;
+    waited.start();
+    while (log_->Count("Timer.Expire", id) == 0 && waited.elapsed() < 20'000) {
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    EXPECT_EQ(log_->Count("Timer.Expire", id), 1);
 }
 
 }  // namespace
