@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -117,6 +118,51 @@ bool ReserveCaptureFile(const std::string& folder, CaptureFile* file, std::strin
     if (error)
         *error = "the audio capture folder " + folder + " has no free number left";
     return false;
+}
+
+long long FinishWaveHeader(const CaptureFile& file)
+{
+    int fd = open(file.partPath.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    auto le32 = [](const unsigned char* p) {
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
+    auto put32 = [fd](off_t at, uint64_t value) {
+        unsigned char b[4];
+        uint32_t v = value > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(value);
+        for (int i = 0; i < 4; ++i)
+            b[i] = static_cast<unsigned char>(v >> (8 * i));
+        return pwrite(fd, b, 4, at) == 4;
+    };
+    long long result = -1;
+    struct stat st {};
+    unsigned char riff[12];
+    if (fstat(fd, &st) == 0 && pread(fd, riff, 12, 0) == 12 && std::memcmp(riff, "RIFF", 4) == 0 &&
+        std::memcmp(riff + 8, "WAVE", 4) == 0) {
+        const off_t size = st.st_size;
+        off_t at = 12;
+        unsigned char chunk[8];
+        while (at + 8 <= size && pread(fd, chunk, 8, at) == 8) {
+            const off_t body = at + 8;
+            if (std::memcmp(chunk, "data", 4) == 0) {
+                // Only a size claiming more than is there is a placeholder: chunks may follow
+                // the data (tags), and a true size stays as it is.
+                const uint64_t present = static_cast<uint64_t>(size - body);
+                uint64_t declared = le32(chunk + 4);
+                if (declared > present) {
+                    put32(at + 4, present);
+                    put32(4, static_cast<uint64_t>(size - 8));
+                    declared = present;
+                }
+                result = static_cast<long long>(declared);
+                break;
+            }
+            at = body + le32(chunk + 4) + (le32(chunk + 4) & 1);
+        }
+    }
+    close(fd);
+    return result;
 }
 
 bool PublishCapture(const CaptureFile& file, std::string* error)

@@ -22,6 +22,11 @@ struct CaptureFile {
 // process). False with `*error` when the folder cannot be used.
 bool ReserveCaptureFile(const std::string& folder, CaptureFile* file, std::string* error);
 
+// Makes the written part's WAV header tell the sizes actually written (the encoder leaves its
+// placeholders there when a sound ends before any sample reached it). Returns the number of
+// bytes of sound data, or -1 when the part is not a WAV file.
+long long FinishWaveHeader(const CaptureFile& file);
+
 // Flushes the written part to the disk and gives it its final name; false with `*error` when
 // that fails (the part is removed).
 bool PublishCapture(const CaptureFile& file, std::string* error);

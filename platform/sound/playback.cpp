@@ -278,12 +278,16 @@ void Playback::Finish(bool reachedEnd, const std::string& error)
     gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
     std::string failure = error;
     if (capturing_) {
-        if (reachedEnd) {
+        const long long dataBytes = reachedEnd ? FinishWaveHeader(capture_) : -1;
+        // A sound stopped before any of it was played leaves nothing to hear.
+        if (dataBytes > 0 || (dataBytes == 0 && !Stopped())) {
             std::string publishError;
             if (!PublishCapture(capture_, &publishError) && failure.empty())
                 failure = publishError;
         } else {
             DiscardCapture(capture_);
+            if (dataBytes < 0 && reachedEnd && failure.empty())
+                failure = "the sound capture was not written";
         }
     }
     std::lock_guard<std::mutex> guard(lock_);

@@ -141,7 +141,10 @@ TEST_F(SoundOutput, StoppingKeepsAWholeFileOfWhatWasGivenAndRefusesMore)
     const std::vector<int16_t> samples = Tone(4000, 1, 700, 16000);
     std::unique_ptr<PcmStream> aborted = OpenPcmStream(16000, 1, nullptr);
     std::unique_ptr<PcmStream> stoppedByAll = OpenPcmStream(16000, 1, nullptr);
-    ASSERT_TRUE(aborted && stoppedByAll);
+    std::unique_ptr<PcmStream> neverFed = OpenPcmStream(16000, 1, nullptr);
+    ASSERT_TRUE(aborted && stoppedByAll && neverFed);
+    neverFed->Abort();
+    EXPECT_TRUE(neverFed->Finish(true, nullptr));
     ASSERT_TRUE(aborted->Write(samples.data(), samples.size()));
     ASSERT_TRUE(stoppedByAll->Write(samples.data(), samples.size()));
 
@@ -156,7 +159,9 @@ TEST_F(SoundOutput, StoppingKeepsAWholeFileOfWhatWasGivenAndRefusesMore)
     EXPECT_FALSE(stoppedByAll->Write(samples.data(), samples.size()));
     EXPECT_TRUE(stoppedByAll->Finish(true, &error));
 
-    // Whatever reached a file is a readable prefix of what was given; no hidden parts remain.
+    // Whatever reached a file is a readable prefix of what was given (a stream stopped before it
+    // had any sound leaves no file); no hidden parts remain.
+    EXPECT_LE(Files().size(), 2u);
     for (const std::string& file : Files()) {
         auto wave = ReadWave(file, &error);
         ASSERT_TRUE(wave) << file << ": " << error;
