@@ -15,7 +15,7 @@ namespace media {
 namespace {
 
 inline constexpr HRESULT E_ABORT = static_cast<HRESULT>(0x80004004);
-constexpr size_t kBlock = 1 << 20;
+constexpr size_t kBlock = 4 << 20;
 
 // Closes a descriptor when it goes out of scope.
 struct Fd {
@@ -112,22 +112,40 @@ HRESULT CopyRecording(const std::string& from, const std::string& to,
         ::unlink(temporary.c_str());
         return result;
     };
-    std::vector<char> block(kBlock);
+    std::vector<char> block;
     unsigned long long done = 0;
     int reported = -1;
+    // The kernel copies between the files itself where it can (no pass through this process);
+    // a file system that cannot, or a test's writer, takes the read-and-write path.
+    bool inKernel = !write;
     while (done < length) {
         size_t want = static_cast<size_t>(std::min<unsigned long long>(kBlock, length - done));
-        ssize_t got = ::pread(source.fd, block.data(), want, static_cast<off_t>(done));
-        if (got <= 0)
-            return fail(got < 0 ? HResultFromErrno(errno) : VFW_E_INVALID_FILE_FORMAT);
-        for (ssize_t written = 0; written < got;) {
-            ssize_t n = write ? write(target.fd, block.data() + written, static_cast<size_t>(got - written))
-                              : ::write(target.fd, block.data() + written, static_cast<size_t>(got - written));
-            if (n < 0 && errno == EINTR)
+        ssize_t got = -1;
+        if (inKernel) {
+            off_t from = static_cast<off_t>(done);
+            got = ::copy_file_range(source.fd, &from, target.fd, nullptr, want, 0);
+            if (got < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                inKernel = false;
                 continue;
-            if (n <= 0)
-                return fail(n < 0 ? HResultFromErrno(errno) : HRESULT_DISK_FULL);
-            written += n;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return fail(got < 0 ? HResultFromErrno(errno) : VFW_E_INVALID_FILE_FORMAT);
+        } else {
+            block.resize(kBlock);
+            got = ::pread(source.fd, block.data(), want, static_cast<off_t>(done));
+            if (got <= 0)
+                return fail(got < 0 ? HResultFromErrno(errno) : VFW_E_INVALID_FILE_FORMAT);
+            for (ssize_t written = 0; written < got;) {
+                ssize_t n = write ? write(target.fd, block.data() + written, static_cast<size_t>(got - written))
+                                  : ::write(target.fd, block.data() + written, static_cast<size_t>(got - written));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return fail(n < 0 ? HResultFromErrno(errno) : HRESULT_DISK_FULL);
+                written += n;
+            }
         }
         done += static_cast<unsigned long long>(got);
         int percent = static_cast<int>(done * 100 / length);

@@ -58,6 +58,7 @@ public:
     HRESULT put_Owner(HWND owner) override
     {
         owner_ = owner;
+        slot_->shown = owner != nullptr;
         if (owner == nullptr) {
             delete slot_->widget.data();
             return S_OK;
@@ -148,6 +149,11 @@ private:
         GstSample* sample = gst_app_sink_pull_sample(sink);
         if (sample == nullptr)
             return GST_FLOW_OK;
+        if (!slot->shown) {
+            slot->frames++;
+            gst_sample_unref(sample);
+            return GST_FLOW_OK;
+        }
         GstVideoInfo info;
         GstVideoFrame frame;
         if (gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&

@@ -19,6 +19,7 @@ struct FrameSlot {
     std::mutex lock;
     QImage latest;
     std::atomic<bool> pending{false};
+    std::atomic<bool> shown{false};  // a window wants the frames; without one they are only counted
     std::atomic<unsigned long long> frames{0};
     QPointer<VideoWidget> widget;  // UI thread only
     QObject* context = nullptr;    // lives on the UI thread; receives the queued hand-overs
