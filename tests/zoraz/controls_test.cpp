@@ -31,7 +31,7 @@ TEST_P(MotorControlTest, SendsExactlyTheseCommands)
     const MotorCase& c = GetParam();
     ASSERT_TRUE(StartSim(SimIn(c.state)));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     ClearCommands();
     for (int step : c.steps) {
         if (step > 0)
@@ -88,7 +88,7 @@ TEST_F(ControlsTest, ArmLockSpringsArmsBackAndLetsHandsOnlyOpen)
 {
     ASSERT_TRUE(StartSim(SimIn("remote")));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     Click(1095);  // left hand closes before the lock
     Click(app::kIdArmLock);
     EXPECT_TRUE(Window().session().status.armLocked);
@@ -111,7 +111,7 @@ TEST_F(ControlsTest, ModeChangeWithTheRobotGoneOnlyStopsAndArmsTheLinkWatch)
 {
     ASSERT_TRUE(StartSim(SimIn("remote")));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     Click(app::kIdSpeak);
     ASSERT_TRUE(sim->Fault("link-lost", true));
     Window().pollStatus();  // sees the loss: the link watch tells it once and disarms
@@ -132,7 +132,7 @@ TEST_F(ControlsTest, ModeChangeStopsMotorsAndRestoresTheSpeaker)
 {
     ASSERT_TRUE(StartSim(SimIn("remote")));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     Click(app::kIdSpeak);
     Click(1071);
     ClearCommands();
@@ -153,7 +153,7 @@ TEST_F(ControlsTest, YesWaitsAgainWithoutSendingTheSettingTwice)
 {
     ASSERT_TRUE(StartSim(SimIn("remote").WithFault("refuse-settings")));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     AnswerQuestions("Unable to change mode. Try again?", {IDYES, IDYES});
     ClearCommands();
 
@@ -180,7 +180,7 @@ TEST_P(ConfirmedSettingTest, SendsOnceAndWaitsForTheRobot)
     const SettingCase& c = GetParam();
     ASSERT_TRUE(StartSim(SimIn("remote")));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     if (c.speak)
         Click(app::kIdSpeak);
     ClearCommands();
@@ -209,7 +209,7 @@ TEST_F(ControlsTest, PowerButtonSwitchesOffAtOnceAndWaitsForOn)
 {
     ASSERT_TRUE(StartSim(SimIn("monitor")));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     ClearCommands();
 
     Click(app::kIdPower);
@@ -234,7 +234,7 @@ TEST_F(ControlsTest, AcceleratorKeysSendCommandsWithoutFlippingButtons)
 {
     ASSERT_TRUE(StartSim(SimIn("remote")));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     Window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
     ClearCommands();
@@ -257,7 +257,7 @@ TEST_F(ControlsTest, VideoButtonShowsThePictureAndTurnsTheTransmitterOn)
 {
     ASSERT_TRUE(StartSim(SimIn("remote")));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     ClearCommands();
 
     Click(app::kIdVideoOn);
@@ -276,7 +276,7 @@ TEST_F(ControlsTest, EveryControlExplainsItselfOnceStarted)
 {
     ASSERT_TRUE(StartSim(SimIn("remote")));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     int count = 0;
     for (const app::ControlSpec& c : app::ControlWindow::Controls()) {
         QAbstractButton* button = Control(c.id);
@@ -305,7 +305,7 @@ TEST_F(ControlsTest, OtherWindowsStayUsableWhileTheControlWindowRuns)
 {
     ASSERT_TRUE(StartSim(SimIn("remote")));
     RegisterProduct("ZorazTestVideo.so");
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     Click(app::kIdVideoOn);
     std::string log;
     QTimer::singleShot(0, [&] {

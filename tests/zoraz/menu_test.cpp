@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(StartSim(SimIn("remote")));
         RegisterProduct(videoServer);
         ASSERT_EQ(RegisterServer("ZorazTestCommands.so"), S_OK);
-        ASSERT_TRUE(StartProgram());
+        ASSERT_TRUE(StartProgram()) << Told();
     }
 
     // Runs "Select Modules" and lets `choose` work the dialog before OK.

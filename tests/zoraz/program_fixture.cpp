@@ -123,6 +123,16 @@ std::vector<std::string> ProgramTest::Texts() const
     return texts;
 }
 
+std::string ProgramTest::Told() const
+{
+    std::string all = "boxes shown:";
+    for (const ShownBox& box : boxes)
+        all += " [" + box.text + "]";
+    if (sim)
+        all += "\nthe simulator's printout:\n" + sim->Output();
+    return all;
+}
+
 int ProgramTest::CountBoxes(const std::string& text) const
 {
     return static_cast<int>(std::count_if(boxes.begin(), boxes.end(),

@@ -74,6 +74,8 @@ protected:
     // Texts of the boxes shown so far.
     std::vector<std::string> Texts() const;
     int CountBoxes(const std::string& text) const;
+    // Every box's text on one line, for failure messages.
+    std::string Told() const;
     std::vector<ShownBox> boxes;
     // Called with every box before it is answered.
     std::function<void(const MessageBoxRequest&)> onBox;

@@ -23,7 +23,7 @@ protected:
         ProgramTest::SetUp();
         ASSERT_TRUE(StartSim(SimIn("remote")));
         RegisterProduct();
-        ASSERT_TRUE(StartProgram());
+        ASSERT_TRUE(StartProgram()) << Told();
         ClearCommands();
     }
     void TearDown() override

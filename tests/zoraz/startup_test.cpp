@@ -23,7 +23,7 @@ TEST_F(StartupTest, RobotInStandbyIsSwitchedOnAndShownInMonitor)
 {
     ASSERT_TRUE(StartSim(SimIn("standby")));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram(true));
+    ASSERT_TRUE(StartProgram(true)) << Told();
 
     const std::vector<std::string> sent = Commands();
     ASSERT_FALSE(sent.empty());
@@ -43,7 +43,7 @@ TEST_F(StartupTest, RobotInRemoteModeNeedsNoWaiting)
 {
     ASSERT_TRUE(StartSim(SimIn("remote")));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
 
     EXPECT_EQ(clock.total, 0);
     EXPECT_TRUE(Pressed(app::kIdRemote));
@@ -104,7 +104,7 @@ TEST_F(StartupTest, YesKeepsWaitingUntilTheRobotAnswers)
         sim->Fault("link-lost", false);  // the link comes back while the user reads
         return IDYES;
     });
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     EXPECT_EQ(Texts(), (std::vector<std::string>{kWait}));
     EXPECT_TRUE(Pressed(app::kIdRemote));
 }
@@ -170,7 +170,7 @@ TEST_F(StartupTest, ShutdownSwitchesTheRobotOffAndRemovesEveryLoadedModule)
 {
     ASSERT_TRUE(StartSim(SimIn("remote")));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
 
     ComPtr<IConnectionPointContainer> container;
     ASSERT_EQ(Window().session().kernel.As(&container), S_OK);
@@ -198,7 +198,7 @@ TEST_F(StartupTest, ShutdownRemovesTheSelectedModulesInTheirListOrder)
     ASSERT_TRUE(StartSim(SimIn("remote")));
     RegisterProduct();
     ASSERT_EQ(RegisterServer("ZorazTestCommands.so"), S_OK);
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     WithModal([&] { Window().onCommand(app::kCmdSelectModules); },
               [](QWidget* modal) {
                   auto* dialog = qobject_cast<app::ModuleSelectionDialog*>(modal);

@@ -24,7 +24,7 @@ TEST_P(PollModeTest, ShowsTheModeTheRobotReports)
     const ModeCase& c = GetParam();
     ASSERT_TRUE(StartSim(SimIn("auto")));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     ASSERT_TRUE(sim->SetStatus(c.status));
     Window().pollStatus();
     EXPECT_TRUE(Pressed(c.checked));
@@ -51,7 +51,7 @@ TEST_F(StatusPollTest, InitialisingIsAnUnknownModeOnEveryPoll)
 {
     ASSERT_TRUE(StartSim(SimIn("remote")));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     ASSERT_TRUE(sim->SetStatus("00 0D 41 00"));
     Window().pollStatus();
     Window().pollStatus();
@@ -63,7 +63,7 @@ TEST_F(StatusPollTest, ChannelsAndArmLockFollowTheRobot)
 {
     ASSERT_TRUE(StartSim(SimIn("remote")));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     // Control channel 2 (wire 3), video channel 1, arm lock engaged.
     ASSERT_TRUE(sim->SetStatus("00 01 73 00"));
     Window().pollStatus();
@@ -84,7 +84,7 @@ TEST_F(StatusPollTest, LostLinkIsToldOnceAndTheRobotCycled)
 {
     ASSERT_TRUE(StartSim(SimIn("monitor")));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     ClearCommands();
 
     ASSERT_TRUE(sim->Fault("link-lost", true));
@@ -111,7 +111,7 @@ TEST_F(StatusPollTest, InactiveRobotWithAControlChannelDisarmsTheWatchSilently)
 {
     ASSERT_TRUE(StartSim(SimIn("remote")));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     ASSERT_TRUE(sim->SetStatus("00 01 01 00"));  // robot-active clear, control channel 0
     Window().pollStatus();
     ASSERT_TRUE(sim->SetStatus("00 00 00 00"));  // and now no channel either
@@ -124,7 +124,7 @@ TEST_F(StatusPollTest, RobotThatVanishesIsReportedAndNothingHangs)
 {
     ASSERT_TRUE(StartSim(SimIn("remote")));
     RegisterProduct();
-    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(StartProgram()) << Told();
     sim->Kill();
 
     Window().pollStatus();
