@@ -31,8 +31,8 @@ std::atomic<SpeechWorker*> g_speaking{nullptr};
 // Held by a worker thread for its whole life, so no two threads ever call espeak-ng at once.
 std::mutex& EngineOwnership()
 {
-    static std::mutex lock;
-    return lock;
+    static std::mutex* lock = new std::mutex();  // never destroyed while a worker may hold it
+    return *lock;
 }
 
 // espeak-ng is started once per process and never stopped: once terminated it cannot be started
