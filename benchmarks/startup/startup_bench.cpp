@@ -1,8 +1,11 @@
 // Start-up time of the control window, from its creation to the end of its first status poll,
 // against a simulated robot that is already on (no bring-up waiting), through the real kernel,
-// robot link and video module; next to a minimal Qt dialog made and shown the same way.
+// robot link and video module; next to a minimal Qt dialog made and shown the same way. Both
+// in this process, and as whole programs: zoraz from its launch to its first status poll as
+// the simulator sees it, startup_minimal_dialog from its launch to its end at its first turn
+// of the event loop.
 //
-//   startup_bench                      both, under the offscreen platform unless one is set
+//   startup_bench                      all four, under the offscreen platform unless one is set
 //
 // "ready_ms" is the part before the poll timer starts (components loaded, robot read, window
 // shown), "first_ready_ms" the same for the first round, which also loads the libraries; the
@@ -18,6 +21,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -122,6 +126,67 @@ void BM_MinimalDialogToFirstTimer(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MinimalDialogToFirstTimer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Launches `program` and returns when `done` says so (or the program ended), killing it then.
+template <class Done>
+double RunUntil(const QString& program, const QStringList& arguments, Done done, bool* ok)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const Clock::time_point start = Clock::now();
+    process.start(program, arguments);
+    *ok = process.waitForStarted(5000);
+    while (*ok && !done() && process.state() == QProcess::Running)
+        process.waitForFinished(1);
+    const double elapsed = Ms(Clock::now() - start);
+    if (process.state() == QProcess::Running) {
+        process.terminate();
+        if (!process.waitForFinished(5000))
+            process.kill();
+        process.waitForFinished(5000);
+    }
+    return elapsed;
+}
+
+void BM_ProgramToFirstPoll(benchmark::State& state)
+{
+    Rig& rig = TheRig();
+    if (!rig.ready) {
+        state.SkipWithError("no simulator or servers");
+        return;
+    }
+    const QString program = QString::fromStdString(zoraz::test::BinPath("zoraz"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.sim->SetState("monitor");
+        const uint64_t before = rig.sim->State().statusReads;
+        state.ResumeTiming();
+        // Start-up reads the status once; the first poll is the next read.
+        bool ok = false;
+        const double ms = RunUntil(program, {}, [&] { return rig.sim->State().statusReads >= before + 2; }, &ok);
+        if (!ok || rig.sim->State().statusReads < before + 2) {
+            state.SkipWithError("zoraz did not reach its first poll");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+BENCHMARK(BM_ProgramToFirstPoll)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+void BM_MinimalDialogProgram(benchmark::State& state)
+{
+    const QString program = QString::fromStdString(zoraz::test::BinPath("startup_minimal_dialog"));
+    for (auto _ : state) {
+        bool ok = false;
+        const double ms = RunUntil(program, {}, [] { return false; }, &ok);
+        if (!ok) {
+            state.SkipWithError("startup_minimal_dialog did not start");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+BENCHMARK(BM_MinimalDialogProgram)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 }  // namespace
 
