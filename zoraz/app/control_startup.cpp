@@ -83,11 +83,13 @@ QWidget* ControlWindow::boxOwner()
 
 int ControlWindow::tell(const std::string& text)
 {
+    NormalCursor pointer;
     return zoraz::MessageBox(boxOwner(), text, kProgramName, zoraz::MB_OK | zoraz::MB_ICONWARNING);
 }
 
 bool ControlWindow::askWait(const std::string& question)
 {
+    NormalCursor pointer;
     return zoraz::MessageBox(boxOwner(), question, kProgramName,
                              zoraz::MB_YESNO | zoraz::MB_ICONQUESTION | zoraz::MB_SYSTEMMODAL) == zoraz::IDYES;
 }
