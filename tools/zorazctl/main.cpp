@@ -21,6 +21,8 @@ int RunPills(const std::vector<std::string>& args);
 int RunAppointments(const std::vector<std::string>& args);
 int RunDevices(const std::vector<std::string>& args);
 int RunCapture(const std::vector<std::string>& args);
+int RunTimers(const std::vector<std::string>& args);
+int RunSay(const std::vector<std::string>& args);
 
 namespace {
 
@@ -30,6 +32,8 @@ constexpr Command kCommands[] = {
     {"exec", "interpret one script command line (\"move legs north\")", RunExec},
     {"run", "run a robot script file (.rbt), printing each line", RunRun},
     {"power", "switch the robot on (waiting until it is ready) or off", RunPower},
+    {"timers", "list the timer module's timers with next expiry, period, limit and references", RunTimers},
+    {"say", "speak a text through the text-to-speech module and wait until it is done", RunSay},
     {"pills", "list the medication reminder's pills with their timers", RunPills},
     {"appointments", "list the appointments reminder's appointments with their timers", RunAppointments},
     {"devices", "list the cameras, microphones and compressors the video module can use", RunDevices},
