@@ -278,7 +278,7 @@ TEST_F(ControlsTest, EveryControlExplainsItselfOnceStarted)
     RegisterProduct();
     ASSERT_TRUE(StartProgram()) << Told();
     int count = 0;
-    for (const app::ControlSpec& c : app::ControlWindow::Controls()) {
+    for (const app::ControlEntry& c : app::ControlWindow::Controls()) {
         QAbstractButton* button = Control(c.id);
         ASSERT_NE(button, nullptr) << c.id;
         EXPECT_FALSE(button->toolTip().isEmpty()) << c.id;

@@ -12,13 +12,13 @@
 namespace zoraz::app {
 namespace {
 
-struct PictureSpec {
+struct PictureLayout {
     int width;
     int height;
     qreal angle;  // direction of an arrow in degrees, clockwise from "up"; unused otherwise
 };
 
-constexpr PictureSpec kSpecs[kButtonPictureCount] = {
+constexpr PictureLayout kLayouts[kButtonPictureCount] = {
     {29, 35, 0},   {34, 34, 45},  {35, 29, 90},  {34, 34, 135}, {29, 35, 180}, {34, 34, 225},
     {35, 29, 270}, {34, 34, 315}, {69, 35, 0},   {75, 35, 0},   {49, 56, 0},   {46, 66, 0},
 };
@@ -45,12 +45,12 @@ QPainterPath BlockArrow(qreal length, qreal width)
     return path;
 }
 
-void DrawPadArrow(QPainter& p, const PictureSpec& spec, bool pressed)
+void DrawPadArrow(QPainter& p, const PictureLayout& layout, bool pressed)
 {
-    const bool diagonal = static_cast<int>(spec.angle) % 90 != 0;
-    const bool sideways = static_cast<int>(spec.angle) % 180 == 90;
-    qreal length = sideways ? spec.width - 5 : spec.height - 5;
-    qreal width = sideways ? spec.height - 6 : spec.width - 6;
+    const bool diagonal = static_cast<int>(layout.angle) % 90 != 0;
+    const bool sideways = static_cast<int>(layout.angle) % 180 == 90;
+    qreal length = sideways ? layout.width - 5 : layout.height - 5;
+    qreal width = sideways ? layout.height - 6 : layout.width - 6;
     qreal forwardShift = 0;
     if (diagonal) {
         // Turned by 45 degrees the tail's corners reach furthest: a shorter arrow, moved a
@@ -60,8 +60,8 @@ void DrawPadArrow(QPainter& p, const PictureSpec& spec, bool pressed)
         forwardShift = 1.6;
     }
     p.save();
-    p.translate(spec.width / 2.0 - 0.5 + (pressed ? 1 : 0), spec.height / 2.0 - 0.5 + (pressed ? 1 : 0));
-    p.rotate(spec.angle);
+    p.translate(layout.width / 2.0 - 0.5 + (pressed ? 1 : 0), layout.height / 2.0 - 0.5 + (pressed ? 1 : 0));
+    p.rotate(layout.angle);
     p.translate(0, -forwardShift);
     QPen pen(Ink(pressed), style::kOutlineWidth);
     pen.setJoinStyle(Qt::RoundJoin);
@@ -130,7 +130,7 @@ void DrawDashed(QPainter& p, const QPainterPath& outline)
 
 // Tilt: a dashed robot standing on the left, the curved arrow bending over its top toward the
 // front (right) or the back (left), the words on the right.
-void DrawTilt(QPainter& p, const PictureSpec& spec, bool forward, bool pressed)
+void DrawTilt(QPainter& p, const PictureLayout& layout, bool forward, bool pressed)
 {
     const qreal shift = pressed ? 1 : 0;
     p.translate(shift, shift);
@@ -150,19 +150,19 @@ void DrawTilt(QPainter& p, const PictureSpec& spec, bool forward, bool pressed)
     arc.arcTo(circle, from, sweep);
     DrawCurvedArrow(p, arc, pressed);
 
-    DrawWords(p, QRectF(25, 0, spec.width - 26 - shift, spec.height - shift),
+    DrawWords(p, QRectF(25, 0, layout.width - 26 - shift, layout.height - shift),
               forward ? "Tilt\nForward" : "Tilt\nBackward", pressed);
 }
 
 // Look: a dashed head with a hooked arrow around its crown pointing to one side, the words
 // underneath.
-void DrawLook(QPainter& p, const PictureSpec& spec, bool left, bool pressed)
+void DrawLook(QPainter& p, const PictureLayout& layout, bool left, bool pressed)
 {
     const qreal shift = pressed ? 1 : 0;
     p.translate(shift, shift);
-    const qreal cx = spec.width / 2.0 - 0.5;
+    const qreal cx = layout.width / 2.0 - 0.5;
     // Art 33 pixels high over two lines of words (22), centred in the picture.
-    const qreal top = qMax<qreal>(1.0, (spec.height - 56) / 2.0 + 1);
+    const qreal top = qMax<qreal>(1.0, (layout.height - 56) / 2.0 + 1);
     QPainterPath head;
     head.addRoundedRect(QRectF(cx - 9, top + 9, 18, 17), 6, 6);
     head.addRect(QRectF(cx - 3.5, top + 26, 7, 4));
@@ -183,7 +183,7 @@ void DrawLook(QPainter& p, const PictureSpec& spec, bool left, bool pressed)
     hook.arcTo(circle, from, sweep);
     DrawCurvedArrow(p, hook, pressed);
 
-    DrawWords(p, QRectF(0, top + 32, spec.width - shift, 23), left ? "Look\nLeft" : "Look\nRight", pressed);
+    DrawWords(p, QRectF(0, top + 32, layout.width - shift, 23), left ? "Look\nLeft" : "Look\nRight", pressed);
 }
 
 }  // namespace
@@ -192,26 +192,26 @@ QSize ButtonPictureSize(int index)
 {
     if (index < 0 || index >= kButtonPictureCount)
         return {};
-    return {kSpecs[index].width, kSpecs[index].height};
+    return {kLayouts[index].width, kLayouts[index].height};
 }
 
 QImage DrawButtonPicture(int index, bool pressed, qreal scale)
 {
     if (index < 0 || index >= kButtonPictureCount)
         return {};
-    const PictureSpec& spec = kSpecs[index];
-    QImage image(qCeil(spec.width * scale), qCeil(spec.height * scale), QImage::Format_ARGB32_Premultiplied);
+    const PictureLayout& layout = kLayouts[index];
+    QImage image(qCeil(layout.width * scale), qCeil(layout.height * scale), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     switch (index) {
-    case kPictureTiltForward: DrawTilt(p, spec, true, pressed); break;
-    case kPictureTiltBackward: DrawTilt(p, spec, false, pressed); break;
-    case kPictureLookLeft: DrawLook(p, spec, true, pressed); break;
-    case kPictureLookRight: DrawLook(p, spec, false, pressed); break;
-    default: DrawPadArrow(p, spec, pressed); break;
+    case kPictureTiltForward: DrawTilt(p, layout, true, pressed); break;
+    case kPictureTiltBackward: DrawTilt(p, layout, false, pressed); break;
+    case kPictureLookLeft: DrawLook(p, layout, true, pressed); break;
+    case kPictureLookRight: DrawLook(p, layout, false, pressed); break;
+    default: DrawPadArrow(p, layout, pressed); break;
     }
     return image;
 }

@@ -16,7 +16,7 @@ void ControlWindow::onCommand(int id)
         runModuleCommand(id);
         return;
     }
-    if (const ControlSpec* c = FindControl(id)) {
+    if (const ControlEntry* c = FindControl(id)) {
         if (session_.device)
             (this->*(c->handler))(*c);
         return;
@@ -44,7 +44,7 @@ void ControlWindow::setPressed(int id, bool pressed)
 
 void ControlWindow::setPicture(int id, bool pressed)
 {
-    const ControlSpec* c = FindControl(id);
+    const ControlEntry* c = FindControl(id);
     if (c != nullptr && c->picture >= 0 && pictures_)
         control(id)->setIcon(pictures_->Get(c->picture, pressed));
 }
@@ -52,11 +52,11 @@ void ControlWindow::setPicture(int id, bool pressed)
 LONG ControlWindow::checkedValue(const QButtonGroup* group, LONG none) const
 {
     const int id = group->checkedId();
-    const ControlSpec* c = id > 0 ? FindControl(id) : nullptr;
+    const ControlEntry* c = id > 0 ? FindControl(id) : nullptr;
     return c != nullptr ? c->value : none;
 }
 
-void ControlWindow::onWalk(const ControlSpec& c)
+void ControlWindow::onWalk(const ControlEntry& c)
 {
     if (session_.status.mode != ZORAZ_MODE_REMOTE) {
         setPressed(c.id, false);
@@ -82,7 +82,7 @@ void ControlWindow::onWalk(const ControlSpec& c)
     currentWalk_ = c.value;
 }
 
-void ControlWindow::onFast(const ControlSpec& c)
+void ControlWindow::onFast(const ControlEntry& c)
 {
     if (session_.status.mode != ZORAZ_MODE_REMOTE) {
         setPressed(c.id, false);
@@ -93,14 +93,14 @@ void ControlWindow::onFast(const ControlSpec& c)
         session_.device->Move(currentWalk_, isPressed(kIdFast) ? ZORAZ_SPEED_FAST : ZORAZ_SPEED_NORMAL);
 }
 
-void ControlWindow::onLight(const ControlSpec&) { session_.device->ChangeLight(); }
+void ControlWindow::onLight(const ControlEntry&) { session_.device->ChangeLight(); }
 
-void ControlWindow::onSpeaker(const ControlSpec& c)
+void ControlWindow::onSpeaker(const ControlEntry& c)
 {
     session_.device->SetSpeaker(isPressed(c.id) ? ZORAZ_SPEAKER_ON : ZORAZ_SPEAKER_OFF);
 }
 
-void ControlWindow::onTilt(const ControlSpec& c)
+void ControlWindow::onTilt(const ControlEntry& c)
 {
     if (session_.status.mode != ZORAZ_MODE_REMOTE) {
         setPressed(c.id, false);
@@ -117,7 +117,7 @@ void ControlWindow::onTilt(const ControlSpec& c)
     }
 }
 
-void ControlWindow::onHead(const ControlSpec& c)
+void ControlWindow::onHead(const ControlEntry& c)
 {
     const LONG mode = session_.status.mode;
     if (mode != ZORAZ_MODE_REMOTE && mode != ZORAZ_MODE_MONITOR) {
@@ -132,7 +132,7 @@ void ControlWindow::onHead(const ControlSpec& c)
     }
 }
 
-void ControlWindow::onHand(const ControlSpec& c)
+void ControlWindow::onHand(const ControlEntry& c)
 {
     const bool pressed = isPressed(c.id);
     if (session_.status.mode != ZORAZ_MODE_REMOTE || (pressed && session_.status.armLocked)) {
@@ -142,7 +142,7 @@ void ControlWindow::onHand(const ControlSpec& c)
     session_.device->SetHand(c.value, pressed ? 1 : 0);
 }
 
-void ControlWindow::onArm(const ControlSpec& c)
+void ControlWindow::onArm(const ControlEntry& c)
 {
     if (session_.status.mode != ZORAZ_MODE_REMOTE || session_.status.armLocked) {
         setPressed(c.id, false);
@@ -180,7 +180,7 @@ void ControlWindow::turnVideoOff()
     videoOn_ = false;
 }
 
-void ControlWindow::onVideoOnOff(const ControlSpec&)
+void ControlWindow::onVideoOnOff(const ControlEntry&)
 {
     if (videoOn_)
         turnVideoOff();
@@ -202,7 +202,7 @@ void ControlWindow::toggleVideoMaximized()
     session_.video->SetMaximized(maximized_ ? TRUE : FALSE);
 }
 
-void ControlWindow::onMenuButton(const ControlSpec&)
+void ControlWindow::onMenuButton(const ControlEntry&)
 {
     openPopupMenu(frameGeometry().topRight());
 }

@@ -19,7 +19,7 @@ namespace {
 
 // A caption laid out by spacing for a two-line button ("    Raise     Left Arm") shows its
 // first word over the rest.
-QString DisplayCaption(const ControlSpec& c)
+QString DisplayCaption(const ControlEntry& c)
 {
     const QString simple = QString::fromUtf8(c.caption).simplified();
     if (c.group != ControlGroup::Arms && c.group != ControlGroup::Hands)
@@ -38,7 +38,7 @@ void ControlWindow::buildControls()
     controlChannelGroup_ = new QButtonGroup(this);
     videoChannelGroup_ = new QButtonGroup(this);
 
-    for (const ControlSpec& c : Controls()) {
+    for (const ControlEntry& c : Controls()) {
         QAbstractButton* button = nullptr;
         if (c.kind == ControlKind::RoundRadio) {
             button = new QRadioButton(QString::fromUtf8(c.caption), this);

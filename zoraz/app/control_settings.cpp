@@ -16,7 +16,7 @@ bool ArmLockIs(const ZORAZ_STATUS& s, LONG v) { return s.armLocked == v; }
 
 }  // namespace
 
-void ControlWindow::onMode(const ControlSpec&)
+void ControlWindow::onMode(const ControlEntry&)
 {
     stopAllMotors();
     if (isPressed(kIdSpeak))
@@ -35,7 +35,7 @@ void ControlWindow::onMode(const ControlSpec&)
     speakerBackOn();
 }
 
-void ControlWindow::onVideoChannel(const ControlSpec&)
+void ControlWindow::onVideoChannel(const ControlEntry&)
 {
     pollTimer_.stop();
     if (session_.device) {
@@ -49,7 +49,7 @@ void ControlWindow::onVideoChannel(const ControlSpec&)
     pollTimer_.start();
 }
 
-void ControlWindow::onControlChannel(const ControlSpec&)
+void ControlWindow::onControlChannel(const ControlEntry&)
 {
     pollTimer_.stop();
     speakerOff(500);
@@ -61,7 +61,7 @@ void ControlWindow::onControlChannel(const ControlSpec&)
     pollTimer_.start();
 }
 
-void ControlWindow::onArmLock(const ControlSpec&)
+void ControlWindow::onArmLock(const ControlEntry&)
 {
     if (session_.status.mode != ZORAZ_MODE_REMOTE)
         return;
@@ -72,7 +72,7 @@ void ControlWindow::onArmLock(const ControlSpec&)
     speakerBackOn();
 }
 
-void ControlWindow::onPower(const ControlSpec&)
+void ControlWindow::onPower(const ControlEntry&)
 {
     if (robotOn_) {
         // Off needs no confirmation: the poll shows standby once the robot has switched off.

@@ -73,10 +73,10 @@ constexpr Accelerator kAccelerators[] = {
 
 }  // namespace
 
-std::span<const ControlSpec> ControlWindow::Controls()
+std::span<const ControlEntry> ControlWindow::Controls()
 {
     // id, caption, group, kind, tool tip, handler, value, action, picture, partner
-    static const std::array<ControlSpec, 35> table = {{
+    static const std::array<ControlEntry, 35> table = {{
         {1071, "", G::Move, K::PictureToggle, 102, &W::onWalk, 1, 0, kPictureForward, 0},
         {1106, "", G::Move, K::PictureToggle, 103, &W::onWalk, 2, 0, kPictureBackward, 0},
         {1078, "", G::Move, K::PictureToggle, 104, &W::onWalk, 3, 0, kPictureRight, 0},
@@ -116,9 +116,9 @@ std::span<const ControlSpec> ControlWindow::Controls()
     return table;
 }
 
-const ControlSpec* FindControl(int id)
+const ControlEntry* FindControl(int id)
 {
-    for (const ControlSpec& c : ControlWindow::Controls()) {
+    for (const ControlEntry& c : ControlWindow::Controls()) {
         if (c.id == id)
             return &c;
     }
@@ -136,7 +136,7 @@ const char* ToolTipText(int number)
 
 const char* ToolTipForControl(int id)
 {
-    const ControlSpec* c = FindControl(id);
+    const ControlEntry* c = FindControl(id);
     return c != nullptr ? ToolTipText(c->toolTip) : nullptr;
 }
 

@@ -20,10 +20,10 @@ enum class ControlKind {
 
 enum class ControlGroup { Move, Light, Video, Control, Modes, None, Body, Head, Hands, Arms };
 
-struct ControlSpec;
-using ControlHandler = void (ControlWindow::*)(const ControlSpec&);
+struct ControlEntry;
+using ControlHandler = void (ControlWindow::*)(const ControlEntry&);
 
-struct ControlSpec {
+struct ControlEntry {
     int id;
     const char* caption;  // exactly as the window shows it; "" for picture buttons
     ControlGroup group;
@@ -37,7 +37,7 @@ struct ControlSpec {
 };
 
 // The control with `id` (first match), or null.
-const ControlSpec* FindControl(int id);
+const ControlEntry* FindControl(int id);
 
 // The text of tool-tip string `number` (102 to 133), or null.
 const char* ToolTipText(int number);

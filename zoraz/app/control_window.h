@@ -85,7 +85,7 @@ public:
     void scriptWindowClosed();
 
     // The table of the 35 controls.
-    static std::span<const ControlSpec> Controls();
+    static std::span<const ControlEntry> Controls();
 
 signals:
     // A status poll has finished (for watchers such as the start-up benchmark).
@@ -129,21 +129,21 @@ private:
     void stopAllMotors();
 
     // Control handlers (control_handlers.cpp, control_settings.cpp).
-    void onWalk(const ControlSpec& c);
-    void onFast(const ControlSpec& c);
-    void onLight(const ControlSpec& c);
-    void onVideoChannel(const ControlSpec& c);
-    void onControlChannel(const ControlSpec& c);
-    void onMode(const ControlSpec& c);
-    void onVideoOnOff(const ControlSpec& c);
-    void onSpeaker(const ControlSpec& c);
-    void onArmLock(const ControlSpec& c);
-    void onPower(const ControlSpec& c);
-    void onTilt(const ControlSpec& c);
-    void onHead(const ControlSpec& c);
-    void onHand(const ControlSpec& c);
-    void onArm(const ControlSpec& c);
-    void onMenuButton(const ControlSpec& c);
+    void onWalk(const ControlEntry& c);
+    void onFast(const ControlEntry& c);
+    void onLight(const ControlEntry& c);
+    void onVideoChannel(const ControlEntry& c);
+    void onControlChannel(const ControlEntry& c);
+    void onMode(const ControlEntry& c);
+    void onVideoOnOff(const ControlEntry& c);
+    void onSpeaker(const ControlEntry& c);
+    void onArmLock(const ControlEntry& c);
+    void onPower(const ControlEntry& c);
+    void onTilt(const ControlEntry& c);
+    void onHead(const ControlEntry& c);
+    void onHand(const ControlEntry& c);
+    void onArm(const ControlEntry& c);
+    void onMenuButton(const ControlEntry& c);
 
     // Popup menu (control_menu.cpp).
     void buildPopupMenu();
