@@ -128,10 +128,8 @@ public:
                 running_ = false;
                 break;
             }
-            if (fds[1].revents & POLLIN)
-                AcceptRobotClient();
-            if (fds[2].revents & POLLIN)
-                AcceptControlClient();
+            // Clients are served before new ones are accepted: the poll entries cover only the
+            // clients that existed when they were made.
             size_t index = 3;
             for (auto it = robotClients_.begin(); it != robotClients_.end(); ++index) {
                 const bool keep = fds[index].revents == 0 || ServeRobot(it->Get());
@@ -143,6 +141,10 @@ public:
                 const bool keep = fds[index].revents == 0 || ServeControl(*it, fds[index].revents);
                 it = keep ? std::next(it) : controlClients_.erase(it);
             }
+            if (fds[1].revents & POLLIN)
+                AcceptRobotClient();
+            if (fds[2].revents & POLLIN)
+                AcceptControlClient();
         }
         return 0;
     }
