@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/com/runtime.h"
+#include "platform/signals/termination_signals.h"
 #include "zoraz/app/command_line.h"
 #include "zoraz/app/control_window.h"
 #include "zoraz/app/pictures.h"
@@ -22,10 +23,24 @@ int main(int argc, char** argv)
     int result = 0;
     {
         zoraz::app::ControlWindow window(options);
-        if (window.create())
-            window.exec();
-        else
+        // Asked to end from outside (Ctrl+C, the session ending): close any box that is up,
+        // then the control window, so the robot is switched off and modules save settings.
+        zoraz::TerminationSignals termination;
+        QObject::connect(&termination, &zoraz::TerminationSignals::requested, &window, [&window] {
+            for (int i = 0; i < 8; ++i) {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal == nullptr || modal == &window)
+                    break;
+                modal->close();
+            }
+            QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
+        });
+        if (!window.create())
             result = 1;
+        else if (termination.Requested())
+            window.close();
+        else
+            window.exec();
     }
     CoUninitialize();
     return result;
