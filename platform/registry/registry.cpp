@@ -142,6 +142,77 @@ LONG Resolve(HKEY key, KeyTarget* target)
     return KeyHandles::Instance().Resolve(key, target);
 }
 
+// The key a handle names and the subkey path given below it; `*full` is the subkey's target.
+// The caller holds the registry lock.
+LONG ResolveSubKey(HKEY parent, const char* subKey, KeyTarget* target, KeyPath* sub,
+                   KeyTarget* full)
+{
+    if (LONG r = Resolve(parent, target))
+        return r;
+    if (LONG r = SplitSubKey(subKey, sub))
+        return r;
+    *full = KeyTarget{target->hive, target->folder, Join(target->path, *sub)};
+    return ERROR_SUCCESS;
+}
+
+// Runs `body(key)` on the key `target` names, under the store's shared lock.
+template <class Body>
+LONG ReadKey(const KeyTarget& target, Body body)
+{
+    return HiveStore::Instance().Read(target.folder, target.hive,
+                                      [&](const HiveKey& root) -> LONG {
+                                          const HiveKey* k = nullptr;
+                                          if (LONG e = KeyOf(root, target, &k))
+                                              return e;
+                                          return body(*k);
+                                      });
+}
+
+// Runs `body(root, key, changed)` on the key `target` names, under the store's exclusive lock.
+template <class Body>
+LONG ModifyKey(const KeyTarget& target, Body body)
+{
+    return HiveStore::Instance().Modify(target.folder, target.hive,
+                                        [&](HiveKey& root, bool* changed) -> LONG {
+                                            HiveKey* k = nullptr;
+                                            if (LONG e = KeyOf(root, target, &k))
+                                                return e;
+                                            return body(root, *k, changed);
+                                        });
+}
+
+// Whether the key `full` exists; ERROR_KEY_DELETED when the key of `target` above it is gone.
+LONG FindSubKey(const KeyTarget& target, const KeyTarget& full)
+{
+    return HiveStore::Instance().Read(target.folder, target.hive, [&](const HiveKey& root) -> LONG {
+        const HiveKey* parentKey = nullptr;
+        if (LONG e = KeyOf(root, target, &parentKey))
+            return e;
+        return FindKey(root, full.path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    });
+}
+
+// The calls that work on the key a handle names: lock, resolve, then read or change it.
+template <class Body>
+LONG ReadHandleKey(HKEY key, Body body)
+{
+    auto lock = LockRegistry();
+    KeyTarget target;
+    if (LONG r = Resolve(key, &target))
+        return r;
+    return ReadKey(target, body);
+}
+
+template <class Body>
+LONG ModifyHandleKey(HKEY key, Body body)
+{
+    auto lock = LockRegistry();
+    KeyTarget target;
+    if (LONG r = Resolve(key, &target))
+        return r;
+    return ModifyKey(target, body);
+}
+
 }  // namespace
 
 LONG RegCreateKeyEx(HKEY parent, const char* subKey, REGSAM, HKEY* result, DWORD* disposition)
@@ -151,28 +222,17 @@ LONG RegCreateKeyEx(HKEY parent, const char* subKey, REGSAM, HKEY* result, DWORD
             return ERROR_INVALID_PARAMETER;
         *result = nullptr;
         auto lock = LockRegistry();
-        KeyTarget target;
+        KeyTarget target, full;
         KeyPath sub;
-        if (LONG r = Resolve(parent, &target))
+        if (LONG r = ResolveSubKey(parent, subKey, &target, &sub, &full))
             return r;
-        if (LONG r = SplitSubKey(subKey, &sub))
-            return r;
-        KeyTarget full{target.hive, target.folder, Join(target.path, sub)};
 
         // Most calls find the key there already: look under the shared lock first.
-        HiveStore& store = HiveStore::Instance();
-        LONG r = store.Read(target.folder, target.hive, [&](const HiveKey& root) -> LONG {
-            const HiveKey* parentKey = nullptr;
-            if (LONG e = KeyOf(root, target, &parentKey))
-                return e;
-            return FindKey(root, full.path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
-        });
+        LONG r = FindSubKey(target, full);
         bool created = false;
         if (r == ERROR_FILE_NOT_FOUND) {
-            r = store.Modify(target.folder, target.hive, [&](HiveKey& root, bool* changed) -> LONG {
-                HiveKey* key = nullptr;
-                if (LONG e = KeyOf(root, target, &key))
-                    return e;
+            r = ModifyKey(target, [&](HiveKey&, HiveKey& parentKey, bool* changed) -> LONG {
+                HiveKey* key = &parentKey;
                 for (const std::string& part : sub)
                     key = &key->AddSubkey(part, &created);
                 *changed = created;
@@ -195,21 +255,11 @@ LONG RegOpenKeyEx(HKEY parent, const char* subKey, REGSAM, HKEY* result)
             return ERROR_INVALID_PARAMETER;
         *result = nullptr;
         auto lock = LockRegistry();
-        KeyTarget target;
+        KeyTarget target, full;
         KeyPath sub;
-        if (LONG r = Resolve(parent, &target))
+        if (LONG r = ResolveSubKey(parent, subKey, &target, &sub, &full))
             return r;
-        if (LONG r = SplitSubKey(subKey, &sub))
-            return r;
-        KeyTarget full{target.hive, target.folder, Join(target.path, sub)};
-        LONG r = HiveStore::Instance().Read(
-            target.folder, target.hive, [&](const HiveKey& root) -> LONG {
-                const HiveKey* parentKey = nullptr;
-                if (LONG e = KeyOf(root, target, &parentKey))
-                    return e;
-                return FindKey(root, full.path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
-            });
-        if (r != ERROR_SUCCESS)
+        if (LONG r = FindSubKey(target, full))
             return r;
         *result = KeyHandles::Instance().Open(full);
         return ERROR_SUCCESS;
@@ -229,18 +279,10 @@ LONG RegQueryValueEx(HKEY key, const char* name, DWORD* type, BYTE* data, DWORD*
     return Guarded([&]() -> LONG {
         if (data && !size)
             return ERROR_INVALID_PARAMETER;
-        auto lock = LockRegistry();
-        KeyTarget target;
-        if (LONG r = Resolve(key, &target))
-            return r;
-        return HiveStore::Instance().Read(
-            target.folder, target.hive, [&](const HiveKey& root) -> LONG {
-                const HiveKey* k = nullptr;
-                if (LONG e = KeyOf(root, target, &k))
-                    return e;
-                const HiveValue* v = k->FindValue(ValueName(name));
-                return v ? CopyValueOut(*v, type, data, size) : ERROR_FILE_NOT_FOUND;
-            });
+        return ReadHandleKey(key, [&](const HiveKey& k) -> LONG {
+            const HiveValue* v = k.FindValue(ValueName(name));
+            return v ? CopyValueOut(*v, type, data, size) : ERROR_FILE_NOT_FOUND;
+        });
     });
 }
 
@@ -263,44 +305,28 @@ LONG RegSetValueEx(HKEY key, const char* name, DWORD type, const BYTE* data, DWO
         } else if (type == REG_DWORD && size != 4) {
             return ERROR_INVALID_PARAMETER;
         }
-        auto lock = LockRegistry();
-        KeyTarget target;
-        if (LONG r = Resolve(key, &target))
-            return r;
-        return HiveStore::Instance().Modify(
-            target.folder, target.hive, [&](HiveKey& root, bool* changed) -> LONG {
-                HiveKey* k = nullptr;
-                if (LONG e = KeyOf(root, target, &k))
-                    return e;
-                const HiveValue* old = k->FindValue(ValueName(name));
-                // Modules write every setting back when they stop; an unchanged value costs no
-                // write.
-                if (old && old->type == type && old->data == bytes)
-                    return ERROR_SUCCESS;
-                k->SetValue(ValueName(name), type, std::move(bytes));
-                *changed = true;
+        return ModifyHandleKey(key, [&](HiveKey&, HiveKey& k, bool* changed) -> LONG {
+            const HiveValue* old = k.FindValue(ValueName(name));
+            // Modules write every setting back when they stop; an unchanged value costs no
+            // write.
+            if (old && old->type == type && old->data == bytes)
                 return ERROR_SUCCESS;
-            });
+            k.SetValue(ValueName(name), type, std::move(bytes));
+            *changed = true;
+            return ERROR_SUCCESS;
+        });
     });
 }
 
 LONG RegDeleteValue(HKEY key, const char* name)
 {
     return Guarded([&]() -> LONG {
-        auto lock = LockRegistry();
-        KeyTarget target;
-        if (LONG r = Resolve(key, &target))
-            return r;
-        return HiveStore::Instance().Modify(target.folder, target.hive,
-                                            [&](HiveKey& root, bool* changed) -> LONG {
-                                                HiveKey* k = nullptr;
-                                                if (LONG e = KeyOf(root, target, &k))
-                                                    return e;
-                                                if (!k->DeleteValue(ValueName(name)))
-                                                    return ERROR_FILE_NOT_FOUND;
-                                                *changed = true;
-                                                return ERROR_SUCCESS;
-                                            });
+        return ModifyHandleKey(key, [&](HiveKey&, HiveKey& k, bool* changed) -> LONG {
+            if (!k.DeleteValue(ValueName(name)))
+                return ERROR_FILE_NOT_FOUND;
+            *changed = true;
+            return ERROR_SUCCESS;
+        });
     });
 }
 
@@ -310,22 +336,14 @@ LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* typ
     return Guarded([&]() -> LONG {
         if (!name || !nameSize || (data && !dataSize))
             return ERROR_INVALID_PARAMETER;
-        auto lock = LockRegistry();
-        KeyTarget target;
-        if (LONG r = Resolve(key, &target))
-            return r;
-        return HiveStore::Instance().Read(target.folder, target.hive,
-                                          [&](const HiveKey& root) -> LONG {
-                                              const HiveKey* k = nullptr;
-                                              if (LONG e = KeyOf(root, target, &k))
-                                                  return e;
-                                              if (index >= k->Values().size())
-                                                  return ERROR_NO_MORE_ITEMS;
-                                              const HiveValue& v = k->Values()[index];
-                                              if (LONG e = CopyNameOut(v.name, name, nameSize))
-                                                  return e;
-                                              return CopyValueOut(v, type, data, dataSize);
-                                          });
+        return ReadHandleKey(key, [&](const HiveKey& k) -> LONG {
+            if (index >= k.Values().size())
+                return ERROR_NO_MORE_ITEMS;
+            const HiveValue& v = k.Values()[index];
+            if (LONG e = CopyNameOut(v.name, name, nameSize))
+                return e;
+            return CopyValueOut(v, type, data, dataSize);
+        });
     });
 }
 
@@ -334,40 +352,24 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameSize)
     return Guarded([&]() -> LONG {
         if (!name || !nameSize)
             return ERROR_INVALID_PARAMETER;
-        auto lock = LockRegistry();
-        KeyTarget target;
-        if (LONG r = Resolve(key, &target))
-            return r;
-        return HiveStore::Instance().Read(
-            target.folder, target.hive, [&](const HiveKey& root) -> LONG {
-                const HiveKey* k = nullptr;
-                if (LONG e = KeyOf(root, target, &k))
-                    return e;
-                if (index >= k->Subkeys().size())
-                    return ERROR_NO_MORE_ITEMS;
-                return CopyNameOut(k->Subkeys()[index]->Name(), name, nameSize);
-            });
+        return ReadHandleKey(key, [&](const HiveKey& k) -> LONG {
+            if (index >= k.Subkeys().size())
+                return ERROR_NO_MORE_ITEMS;
+            return CopyNameOut(k.Subkeys()[index]->Name(), name, nameSize);
+        });
     });
 }
 
 LONG RegQueryInfoKey(HKEY key, DWORD* subKeys, DWORD* values)
 {
     return Guarded([&]() -> LONG {
-        auto lock = LockRegistry();
-        KeyTarget target;
-        if (LONG r = Resolve(key, &target))
-            return r;
-        return HiveStore::Instance().Read(
-            target.folder, target.hive, [&](const HiveKey& root) -> LONG {
-                const HiveKey* k = nullptr;
-                if (LONG e = KeyOf(root, target, &k))
-                    return e;
-                if (subKeys)
-                    *subKeys = static_cast<DWORD>(k->Subkeys().size());
-                if (values)
-                    *values = static_cast<DWORD>(k->Values().size());
-                return ERROR_SUCCESS;
-            });
+        return ReadHandleKey(key, [&](const HiveKey& k) -> LONG {
+            if (subKeys)
+                *subKeys = static_cast<DWORD>(k.Subkeys().size());
+            if (values)
+                *values = static_cast<DWORD>(k.Values().size());
+            return ERROR_SUCCESS;
+        });
     });
 }
 
@@ -377,31 +379,24 @@ namespace {
 LONG DeleteKey(HKEY parent, const char* subKey, bool withSubkeys)
 {
     auto lock = LockRegistry();
-    KeyTarget target;
+    KeyTarget target, doomed;
     KeyPath sub;
-    if (LONG r = Resolve(parent, &target))
-        return r;
-    if (LONG r = SplitSubKey(subKey, &sub))
+    if (LONG r = ResolveSubKey(parent, subKey, &target, &sub, &doomed))
         return r;
     if (sub.empty())
         return ERROR_INVALID_PARAMETER;
-    KeyTarget doomed{target.hive, target.folder, Join(target.path, sub)};
-    LONG r = HiveStore::Instance().Modify(
-        target.folder, target.hive, [&](HiveKey& root, bool* changed) -> LONG {
-            HiveKey* k = nullptr;
-            if (LONG e = KeyOf(root, target, &k))
-                return e;
-            KeyPath above(doomed.path.begin(), doomed.path.end() - 1);
-            HiveKey* holder = FindKey(root, above);
-            HiveKey* victim = holder ? holder->FindSubkey(doomed.path.back()) : nullptr;
-            if (!victim)
-                return ERROR_FILE_NOT_FOUND;
-            if (!withSubkeys && !victim->Subkeys().empty())
-                return ERROR_ACCESS_DENIED;
-            holder->DeleteSubkey(doomed.path.back());
-            *changed = true;
-            return ERROR_SUCCESS;
-        });
+    LONG r = ModifyKey(target, [&](HiveKey& root, HiveKey&, bool* changed) -> LONG {
+        KeyPath above(doomed.path.begin(), doomed.path.end() - 1);
+        HiveKey* holder = FindKey(root, above);
+        HiveKey* victim = holder ? holder->FindSubkey(doomed.path.back()) : nullptr;
+        if (!victim)
+            return ERROR_FILE_NOT_FOUND;
+        if (!withSubkeys && !victim->Subkeys().empty())
+            return ERROR_ACCESS_DENIED;
+        holder->DeleteSubkey(doomed.path.back());
+        *changed = true;
+        return ERROR_SUCCESS;
+    });
     if (r == ERROR_SUCCESS)
         KeyHandles::Instance().MarkDeleted(doomed, true);
     return r;
@@ -424,16 +419,12 @@ LONG RegDeleteTree(HKEY parent, const char* subKey)
         KeyTarget target;
         if (LONG r = Resolve(parent, &target))
             return r;
-        LONG r = HiveStore::Instance().Modify(
-            target.folder, target.hive, [&](HiveKey& root, bool* changed) -> LONG {
-                HiveKey* k = nullptr;
-                if (LONG e = KeyOf(root, target, &k))
-                    return e;
-                *changed = !k->Subkeys().empty() || !k->Values().empty();
-                k->ClearSubkeys();
-                k->ClearValues();
-                return ERROR_SUCCESS;
-            });
+        LONG r = ModifyKey(target, [&](HiveKey&, HiveKey& k, bool* changed) -> LONG {
+            *changed = !k.Subkeys().empty() || !k.Values().empty();
+            k.ClearSubkeys();
+            k.ClearValues();
+            return ERROR_SUCCESS;
+        });
         if (r == ERROR_SUCCESS)
             KeyHandles::Instance().MarkDeleted(target, false);
         return r;
