@@ -25,6 +25,32 @@ HRESULT CopyPath(const std::string& path, char* buffer)
     return S_OK;
 }
 
+// Hands out a chosen device or compressor; S_FALSE (and null) when none is chosen.
+HRESULT CopyMoniker(const ComPtr<IMoniker>& held, IMoniker** out)
+{
+    if (out == nullptr)
+        return E_POINTER;
+    held.CopyTo(out);
+    return held ? S_OK : S_FALSE;
+}
+
+// Hands out a setting that can be switched off; S_FALSE when it is off.
+HRESULT CopySwitchable(bool on, LONG value, LONG* out)
+{
+    if (out == nullptr)
+        return E_POINTER;
+    *out = value;
+    return on ? S_OK : S_FALSE;
+}
+
+// Stores a setting where 0 switches it off and leaves its last value in place.
+void StoreSwitchable(LONG requested, bool* on, LONG* value)
+{
+    *on = requested != 0;
+    if (*on)
+        *value = requested;
+}
+
 }  // namespace
 
 VideoModule::VideoModule() = default;
@@ -290,69 +316,35 @@ HRESULT VideoModule::GetTempFile(char* buffer, LONG* megabytes)
 
 HRESULT VideoModule::SetTimeLimit(LONG seconds)
 {
-    useTimeLimit_ = seconds != 0;
-    if (useTimeLimit_)
-        timeLimit_ = seconds;
+    StoreSwitchable(seconds, &useTimeLimit_, &timeLimit_);
     return S_OK;
 }
 
 HRESULT VideoModule::GetTimeLimit(LONG* seconds)
 {
-    if (seconds == nullptr)
-        return E_POINTER;
-    *seconds = timeLimit_;
-    return useTimeLimit_ ? S_OK : S_FALSE;
+    return CopySwitchable(useTimeLimit_, timeLimit_, seconds);
 }
 
 HRESULT VideoModule::SetFrameRate(LONG framesPerSecond)
 {
     if (framesPerSecond < 0)
         return E_INVALIDARG;
-    useFrameRate_ = framesPerSecond != 0;
-    if (useFrameRate_)
-        frameRate_ = framesPerSecond;
+    StoreSwitchable(framesPerSecond, &useFrameRate_, &frameRate_);
     return S_OK;
 }
 
 HRESULT VideoModule::GetFrameRate(LONG* framesPerSecond)
 {
-    if (framesPerSecond == nullptr)
-        return E_POINTER;
-    *framesPerSecond = frameRate_;
-    return useFrameRate_ ? S_OK : S_FALSE;
+    return CopySwitchable(useFrameRate_, frameRate_, framesPerSecond);
 }
 
-HRESULT VideoModule::GetVideoDevice(IMoniker** device)
-{
-    if (device == nullptr)
-        return E_POINTER;
-    videoDevice_.CopyTo(device);
-    return videoDevice_ ? S_OK : S_FALSE;
-}
+HRESULT VideoModule::GetVideoDevice(IMoniker** device) { return CopyMoniker(videoDevice_, device); }
 
-HRESULT VideoModule::GetAudioDevice(IMoniker** device)
-{
-    if (device == nullptr)
-        return E_POINTER;
-    audioDevice_.CopyTo(device);
-    return audioDevice_ ? S_OK : S_FALSE;
-}
+HRESULT VideoModule::GetAudioDevice(IMoniker** device) { return CopyMoniker(audioDevice_, device); }
 
-HRESULT VideoModule::GetVideoCompressor(IMoniker** compressor)
-{
-    if (compressor == nullptr)
-        return E_POINTER;
-    videoCompressor_.CopyTo(compressor);
-    return videoCompressor_ ? S_OK : S_FALSE;
-}
+HRESULT VideoModule::GetVideoCompressor(IMoniker** compressor) { return CopyMoniker(videoCompressor_, compressor); }
 
-HRESULT VideoModule::GetAudioCompressor(IMoniker** compressor)
-{
-    if (compressor == nullptr)
-        return E_POINTER;
-    audioCompressor_.CopyTo(compressor);
-    return audioCompressor_ ? S_OK : S_FALSE;
-}
+HRESULT VideoModule::GetAudioCompressor(IMoniker** compressor) { return CopyMoniker(audioCompressor_, compressor); }
 
 HRESULT VideoModule::SetVideoCompressor(IMoniker* compressor) { return SetCompressor(true, compressor); }
 HRESULT VideoModule::SetAudioCompressor(IMoniker* compressor) { return SetCompressor(false, compressor); }
