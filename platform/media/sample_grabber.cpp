@@ -7,6 +7,7 @@
 #include "platform/media/filter_graph.h"
 #include "platform/media/filters.h"
 #include "platform/media/grabber_element.h"
+#include "platform/media/make_filter.h"
 #include "platform/media/media_type_convert.h"
 #include "platform/media/sample_grabber.h"
 
@@ -206,17 +207,7 @@ private:
 
 HRESULT CreateSampleGrabberFilter(IBaseFilter** filter)
 {
-    if (filter == nullptr)
-        return E_POINTER;
-    *filter = nullptr;
-    ComPtr<SampleGrabberFilter> made = SampleGrabberFilter::Make(gst_bin_new(nullptr));
-    if (!made)
-        return E_OUTOFMEMORY;
-    HRESULT hr = made->Build();
-    if (FAILED(hr))
-        return hr;
-    *filter = made.Detach();
-    return S_OK;
+    return MakeFilter<SampleGrabberFilter>(filter);
 }
 
 }  // namespace media

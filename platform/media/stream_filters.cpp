@@ -12,6 +12,7 @@
 #include "platform/com/taskmem.h"
 #include "platform/media/filter_graph.h"
 #include "platform/media/filters.h"
+#include "platform/media/make_filter.h"
 #include "platform/media/media.h"
 
 namespace media {
@@ -306,22 +307,6 @@ private:
     bool ended_ = false;
 };
 
-template <class F>
-HRESULT Create(IBaseFilter** filter)
-{
-    if (filter == nullptr)
-        return E_POINTER;
-    *filter = nullptr;
-    ComPtr<F> made = F::Make(gst_bin_new(nullptr));
-    if (!made)
-        return E_OUTOFMEMORY;
-    HRESULT hr = made->Build();
-    if (FAILED(hr))
-        return hr;
-    *filter = made.Detach();
-    return S_OK;
-}
-
 }  // namespace
 
 HRESULT CreateCompressorFilter(GstElementFactory* factory, bool audio, IBaseFilter** filter)
@@ -347,7 +332,7 @@ HRESULT CreateConverterFilter(bool audio, IBaseFilter** filter)
     return MakeChain({MakeElement("videoconvert")}, MEDIATYPE_Video, filter);
 }
 
-HRESULT CreateAviMuxFilter(IBaseFilter** filter) { return Create<AviMuxFilter>(filter); }
-HRESULT CreateFileWriterFilter(IBaseFilter** filter) { return Create<FileWriterFilter>(filter); }
+HRESULT CreateAviMuxFilter(IBaseFilter** filter) { return MakeFilter<AviMuxFilter>(filter); }
+HRESULT CreateFileWriterFilter(IBaseFilter** filter) { return MakeFilter<FileWriterFilter>(filter); }
 
 }  // namespace media

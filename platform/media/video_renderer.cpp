@@ -8,6 +8,7 @@
 
 #include "platform/media/filter_graph.h"
 #include "platform/media/filters.h"
+#include "platform/media/make_filter.h"
 #include "platform/media/video_widget.h"
 #include "platform/media/video_window.h"
 
@@ -180,17 +181,7 @@ private:
 
 HRESULT CreateVideoRendererFilter(IBaseFilter** filter)
 {
-    if (filter == nullptr)
-        return E_POINTER;
-    *filter = nullptr;
-    ComPtr<VideoRendererFilter> made = VideoRendererFilter::Make(gst_bin_new(nullptr));
-    if (!made)
-        return E_OUTOFMEMORY;
-    HRESULT hr = made->Build();
-    if (FAILED(hr))
-        return hr;
-    *filter = made.Detach();
-    return S_OK;
+    return MakeFilter<VideoRendererFilter>(filter);
 }
 
 }  // namespace media
