@@ -8,6 +8,7 @@
 #include "platform/com/taskmem.h"
 #include "platform/media/filters.h"
 #include "platform/media/gst_util.h"
+#include "platform/media/list_enumerator.h"
 #include "platform/media/media.h"
 #include "platform/media/object.h"
 
@@ -295,45 +296,7 @@ private:
     std::string friendly_;
 };
 
-class MonikerEnumerator final : public ImplBase, public Object<MonikerEnumerator, IEnumMoniker> {
-public:
-    MonikerEnumerator(std::vector<ComPtr<IMoniker>> list, size_t position)
-        : list_(std::move(list)), position_(position)
-    {
-    }
-    HRESULT Next(ULONG count, IMoniker** monikers, ULONG* fetched) override
-    {
-        if (monikers == nullptr)
-            return E_POINTER;
-        ULONG n = 0;
-        while (n < count && position_ < list_.size())
-            list_[position_++].CopyTo(&monikers[n++]);
-        if (fetched)
-            *fetched = n;
-        return n == count ? S_OK : S_FALSE;
-    }
-    HRESULT Skip(ULONG count) override
-    {
-        position_ = std::min(list_.size(), position_ + count);
-        return position_ < list_.size() ? S_OK : S_FALSE;
-    }
-    HRESULT Reset() override
-    {
-        position_ = 0;
-        return S_OK;
-    }
-    HRESULT Clone(IEnumMoniker** e) override
-    {
-        if (e == nullptr)
-            return E_POINTER;
-        *e = MonikerEnumerator::Make(list_, position_).Detach();
-        return *e ? S_OK : E_OUTOFMEMORY;
-    }
-
-private:
-    std::vector<ComPtr<IMoniker>> list_;
-    size_t position_;
-};
+using MonikerEnumerator = ListEnumerator<IEnumMoniker, IMoniker>;
 
 class DeviceEnumerator final : public ImplBase, public Object<DeviceEnumerator, ICreateDevEnum> {
 public:

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/media/filter_graph.h"
+#include "platform/media/list_enumerator.h"
 #include "platform/media/media_type_convert.h"
 
 namespace media {
@@ -189,45 +190,7 @@ GstPad* Filter::EndOfStreamPad(Pin* output)
 
 namespace {
 
-class PinEnumerator final : public ImplBase, public Object<PinEnumerator, IEnumPins> {
-public:
-    PinEnumerator(std::vector<ComPtr<IPin>> pins, size_t position)
-        : pins_(std::move(pins)), position_(position)
-    {
-    }
-    HRESULT Next(ULONG count, IPin** pins, ULONG* fetched) override
-    {
-        if (pins == nullptr)
-            return E_POINTER;
-        ULONG n = 0;
-        while (n < count && position_ < pins_.size())
-            pins_[position_++].CopyTo(&pins[n++]);
-        if (fetched)
-            *fetched = n;
-        return n == count ? S_OK : S_FALSE;
-    }
-    HRESULT Skip(ULONG count) override
-    {
-        position_ = std::min(pins_.size(), position_ + count);
-        return position_ < pins_.size() ? S_OK : S_FALSE;
-    }
-    HRESULT Reset() override
-    {
-        position_ = 0;
-        return S_OK;
-    }
-    HRESULT Clone(IEnumPins** e) override
-    {
-        if (e == nullptr)
-            return E_POINTER;
-        *e = PinEnumerator::Make(pins_, position_).Detach();
-        return *e ? S_OK : E_OUTOFMEMORY;
-    }
-
-private:
-    std::vector<ComPtr<IPin>> pins_;
-    size_t position_;
-};
+using PinEnumerator = ListEnumerator<IEnumPins, IPin>;
 
 }  // namespace
 
