@@ -213,57 +213,49 @@ LONG ModifyHandleKey(HKEY key, Body body)
     return ModifyKey(target, body);
 }
 
+// RegCreateKeyEx and RegOpenKeyEx: a handle to the key `subKey` names below `parent`, made first
+// when `create` is set and it is missing.
+LONG OpenKey(HKEY parent, const char* subKey, bool create, HKEY* result, DWORD* disposition)
+{
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    auto lock = LockRegistry();
+    KeyTarget target, full;
+    KeyPath sub;
+    if (LONG r = ResolveSubKey(parent, subKey, &target, &sub, &full))
+        return r;
+
+    // Most calls find the key there already: look under the shared lock first.
+    LONG r = FindSubKey(target, full);
+    bool created = false;
+    if (create && r == ERROR_FILE_NOT_FOUND) {
+        r = ModifyKey(target, [&](HiveKey&, HiveKey& parentKey, bool* changed) -> LONG {
+            HiveKey* key = &parentKey;
+            for (const std::string& part : sub)
+                key = &key->AddSubkey(part, &created);
+            *changed = created;
+            return ERROR_SUCCESS;
+        });
+    }
+    if (r != ERROR_SUCCESS)
+        return r;
+    *result = KeyHandles::Instance().Open(full);
+    if (disposition)
+        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 LONG RegCreateKeyEx(HKEY parent, const char* subKey, REGSAM, HKEY* result, DWORD* disposition)
 {
-    return Guarded([&]() -> LONG {
-        if (!result)
-            return ERROR_INVALID_PARAMETER;
-        *result = nullptr;
-        auto lock = LockRegistry();
-        KeyTarget target, full;
-        KeyPath sub;
-        if (LONG r = ResolveSubKey(parent, subKey, &target, &sub, &full))
-            return r;
-
-        // Most calls find the key there already: look under the shared lock first.
-        LONG r = FindSubKey(target, full);
-        bool created = false;
-        if (r == ERROR_FILE_NOT_FOUND) {
-            r = ModifyKey(target, [&](HiveKey&, HiveKey& parentKey, bool* changed) -> LONG {
-                HiveKey* key = &parentKey;
-                for (const std::string& part : sub)
-                    key = &key->AddSubkey(part, &created);
-                *changed = created;
-                return ERROR_SUCCESS;
-            });
-        }
-        if (r != ERROR_SUCCESS)
-            return r;
-        *result = KeyHandles::Instance().Open(full);
-        if (disposition)
-            *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-        return ERROR_SUCCESS;
-    });
+    return Guarded([&]() -> LONG { return OpenKey(parent, subKey, true, result, disposition); });
 }
 
 LONG RegOpenKeyEx(HKEY parent, const char* subKey, REGSAM, HKEY* result)
 {
-    return Guarded([&]() -> LONG {
-        if (!result)
-            return ERROR_INVALID_PARAMETER;
-        *result = nullptr;
-        auto lock = LockRegistry();
-        KeyTarget target, full;
-        KeyPath sub;
-        if (LONG r = ResolveSubKey(parent, subKey, &target, &sub, &full))
-            return r;
-        if (LONG r = FindSubKey(target, full))
-            return r;
-        *result = KeyHandles::Instance().Open(full);
-        return ERROR_SUCCESS;
-    });
+    return Guarded([&]() -> LONG { return OpenKey(parent, subKey, false, result, nullptr); });
 }
 
 LONG RegCloseKey(HKEY key)
