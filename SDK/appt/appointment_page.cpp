@@ -19,16 +19,6 @@
 namespace zoraz::appt {
 namespace {
 
-template <class T>
-ComPtr<T> FirstAnswering(ULONG count, IUnknown** objects)
-{
-    ComPtr<T> found;
-    for (ULONG i = 0; i < count && !found; ++i)
-        if (objects[i] != nullptr)
-            objects[i]->QueryInterface(IidOf<T>, found.PutVoid());
-    return found;
-}
-
 ULONG ItemTimer(const QComboBox* combo, int row)
 {
     return combo->itemData(row).toUInt();
@@ -40,23 +30,19 @@ AppointmentPage::AppointmentPage() : PropertyPage({107, u"Appointments 1", u"App
 
 HRESULT AppointmentPage::SetObjects(ULONG count, IUnknown** objects)
 {
-    kernel_.Reset();
-    timer_.Reset();
+    timers_.Reset();
     HRESULT hr = PropertyPage::SetObjects(count, objects);
     if (FAILED(hr) || count == 0)
         return hr;
-    kernel_ = FirstAnswering<IZorazKernel>(count, objects);
-    timer_ = FirstAnswering<IZorazTimer>(count, objects);
-    return kernel_ && timer_ ? S_OK : E_NOINTERFACE;
+    return timers_.Find(count, objects);
 }
 
 void AppointmentPage::OnInitDialog(QWidget* page)
 {
     CopyAppointments();
-    if (kernel_)
-        watch_.Start(kernel_.Get(), {[this](ULONG id) { OnTimerAdded(id); },
-                                     [this](ULONG id) { OnTimerRemoved(id); },
-                                     [this](ULONG id) { OnTimerChanged(id); }});
+    timers_.Watch({[this](ULONG id) { OnTimerAdded(id); },
+                   [this](ULONG id) { OnTimerRemoved(id); },
+                   [this](ULONG id) { OnTimerChanged(id); }});
     BuildControls(page);
     FillTimes();
     edited_ = false;
@@ -65,7 +51,7 @@ void AppointmentPage::OnInitDialog(QWidget* page)
 
 void AppointmentPage::OnDestroy()
 {
-    watch_.Stop();
+    timers_.StopWatching();
     appointments_.clear();
     current_ = -1;
     edited_ = false;
@@ -154,14 +140,8 @@ void AppointmentPage::BuildControls(QWidget* page)
 
 void AppointmentPage::FillTimes()
 {
-    ComPtr<IEnumZorazTimers> e;
-    if (!timer_ || FAILED(timer_->EnumTimers(e.Put())))
-        return;
-    TimerRecord timer{};
-    ULONG fetched = 0;
     filling_ = true;
-    while (e->Next(1, &timer, &fetched) == S_OK)
-        InsertTime(timer);
+    timers_.ForEach([this](const TimerRecord& timer) { InsertTime(timer); });
     filling_ = false;
 }
 
@@ -308,8 +288,7 @@ void AppointmentPage::OnRemindMe()
 void AppointmentPage::OnTimerAdded(ULONG id)
 {
     TimerRecord timer{};
-    timer.id = id;
-    if (!time_ || FAILED(timer_->GetTimer(&timer)))
+    if (!time_ || FAILED(timers_.Read(id, &timer)))
         return;
     ULONG selected = time_->currentIndex() >= 0 ? ItemTimer(time_, time_->currentIndex()) : 0;
     filling_ = true;
@@ -333,8 +312,7 @@ void AppointmentPage::OnTimerRemoved(ULONG id)
 void AppointmentPage::OnTimerChanged(ULONG id)
 {
     TimerRecord timer{};
-    timer.id = id;
-    if (!time_ || FAILED(timer_->GetTimer(&timer)) || TimeRow(id) < 0)
+    if (!time_ || FAILED(timers_.Read(id, &timer)) || TimeRow(id) < 0)
         return;
     ULONG selected = time_->currentIndex() >= 0 ? ItemTimer(time_, time_->currentIndex()) : 0;
     filling_ = true;

@@ -2,13 +2,11 @@
 // data file.
 #include "SDK/appt/appointments_module.h"
 
-#include <algorithm>
-#include <cstring>
-#include <span>
+#include <utility>
 
 #include "SDK/appt/appointment_records.h"
 #include "SDK/appt/appt_file.h"
-#include "SDK/reminders/data_file.h"
+#include "SDK/reminders/list_file.h"
 #include "SDK/reminders/text.h"
 #include "framework/module_helpers.h"
 #include "framework/settings.h"
@@ -21,17 +19,6 @@ namespace {
 
 constexpr const char* kDataFileName = "appt.dat";
 
-reminders::ReadOutcome LoadAppointments(const std::string& path, std::vector<AppointmentEntry>* list)
-{
-    std::string bytes;
-    reminders::ReadOutcome outcome = reminders::ReadDataFile(path, &bytes, nullptr);
-    if (outcome != reminders::ReadOutcome::Read)
-        return outcome;
-    auto span = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return ParseAppointmentFile(span, list, nullptr) ? reminders::ReadOutcome::Read
-                                                     : reminders::ReadOutcome::Failed;
-}
-
 }  // namespace
 
 // --- IModule ---------------------------------------------------------------------------------
@@ -40,7 +27,7 @@ HRESULT AppointmentsModule::Initialize(IZorazKernel* kernel)
 {
     if (kernel == nullptr)
         return E_POINTER;
-    if (kernel_)
+    if (links_.IsOpen())
         return E_UNEXPECTED;
     HRESULT hr = Start(kernel);
     started_ = SUCCEEDED(hr);
@@ -49,36 +36,18 @@ HRESULT AppointmentsModule::Initialize(IZorazKernel* kernel)
 
 HRESULT AppointmentsModule::Start(IZorazKernel* kernel)
 {
-    kernel_ = ComPtr<IZorazKernel>::Share(kernel);
     nextId_ = 1;
     removeOld_ = true;
     appointments_.Clear();
     dataFile_.clear();
-
-    HRESULT hr = reminders::FindOrLoadModule(kernel, CLSID_Timer, &timer_);
+    HRESULT hr = links_.Open(kernel, kEventAppointmentExpire);
     if (FAILED(hr))
         return hr;
-    hr = reminders::FindOrLoadModule(kernel, CLSID_TextToSpeech, &speech_);
-    if (FAILED(hr))
-        return hr;
-
-    hr = kernel->RegisterEvent(kEventAppointmentExpire, &appointmentExpireId_, nullptr);
-    if (FAILED(hr))
-        return hr;
-    hr = kernel->GetEventId(kEventTimerExpire, &timerExpireId_, nullptr);
-    if (FAILED(hr))
-        return hr;
-
     LoadSettings();
     hr = LoadDataFile();
     if (FAILED(hr))
         return hr;
-
-    IUnknown* self = Identity();
-    hr = eventSink_.Connect(kernel, IID_IZorazEventSink, self);
-    if (FAILED(hr))
-        return hr;
-    return baseSink_.Connect(kernel, IID_IZorazBaseEvents, self);
+    return links_.Subscribe(Identity());
 }
 
 void AppointmentsModule::LoadSettings()
@@ -89,47 +58,22 @@ void AppointmentsModule::LoadSettings()
         return;
     nextId_ = key.ReadDword("NextID").value_or(1);
     removeOld_ = key.ReadDword("RmOld").value_or(1) != 0;
-    std::string path = key.ReadString("ApptsFile").value_or("");
-    // A longer path cannot be handed out whole; it is treated as not set.
-    if (path.size() <= reminders::kMaxDataPathLength)
-        dataFile_ = path;
+    reminders::TakeStoredDataPath(key.ReadString("ApptsFile").value_or(""), &dataFile_);
 }
 
 HRESULT AppointmentsModule::LoadDataFile()
 {
     std::vector<AppointmentEntry> list;
-    reminders::ReadOutcome outcome = reminders::ReadOutcome::Absent;
-    if (!dataFile_.empty())
-        outcome = LoadAppointments(dataFile_, &list);
-    if (outcome == reminders::ReadOutcome::Absent) {
-        // No file at the configured path (or none configured): the list lives at the default
-        // path from now on. A list already there is loaded rather than overwritten at Terminate.
-        dataFile_ = reminders::DefaultDataFile(kDataFileName);
-        outcome = LoadAppointments(dataFile_, &list);
-    }
-    if (outcome == reminders::ReadOutcome::Failed)
+    if (!reminders::LoadListFile(&dataFile_, kDataFileName, &ParseAppointmentFile, &list))
         return E_FAIL;
-    ULONG highest = 0;
-    for (const AppointmentEntry& a : list)
-        highest = std::max(highest, a.id);
-    // Ids only grow: a list saved with a lost counter must not meet its own ids again.
-    if (highest != 0 && nextId_ <= highest)
-        nextId_ = highest + 1;
+    reminders::KeepNextIdAbove(list, &nextId_);
     appointments_.Assign(std::move(list));
     return S_OK;
 }
 
 HRESULT AppointmentsModule::Terminate()
 {
-    eventSink_.Disconnect();
-    baseSink_.Disconnect();
-    if (kernel_ && appointmentExpireId_ != 0)
-        kernel_->UnregisterEvent(appointmentExpireId_);
-    appointmentExpireId_ = 0;
-    timerExpireId_ = 0;
-    kernel_.Reset();
-    timer_.Reset();
-    speech_.Reset();
+    links_.Close();
     if (started_)
         Save();
     started_ = false;
@@ -224,8 +168,8 @@ HRESULT AppointmentsModule::ChangeAppointment(const AppointmentRecord* record)
     a->description = reminders::FromCString(record->description);
     ULONG oldAdvanceTimer = std::exchange(a->advanceTimer, 0);
     a->advance = record->advance;
-    if (oldAdvanceTimer != 0 && timer_)
-        timer_->ReleaseTimer(oldAdvanceTimer);
+    if (oldAdvanceTimer != 0 && links_.Timer() != nullptr)
+        links_.Timer()->ReleaseTimer(oldAdvanceTimer);
     return CreateAdvanceTimer(record->id);
 }
 
@@ -237,12 +181,12 @@ HRESULT AppointmentsModule::CreateAdvanceTimer(ULONG appointmentId)
     a->advanceTimer = 0;
     if (a->advance == 0)
         return S_OK;
-    if (!timer_)
+    if (links_.Timer() == nullptr)
         return E_UNEXPECTED;
 
     TimerRecord time{};
     time.id = a->timeTimer;
-    HRESULT hr = timer_->GetTimer(&time);
+    HRESULT hr = links_.Timer()->GetTimer(&time);
     if (FAILED(hr))
         return hr;
     int64_t ticks = 0;
@@ -251,14 +195,14 @@ HRESULT AppointmentsModule::CreateAdvanceTimer(ULONG appointmentId)
         !clock::TicksToSystemTime(ticks - static_cast<int64_t>(a->advance) * clock::kTicksPerSecond,
                                       &advance.nextExpiry))
         return E_FAIL;
-    hr = timer_->AddTimer(&advance);
+    hr = links_.Timer()->AddTimer(&advance);
     if (FAILED(hr))
         return hr;
     // Adding a timer runs a scheduling pass, whose expiries may have removed this very
     // appointment: then nobody is left to hold the new timer.
     a = appointments_.Find(appointmentId);
     if (a == nullptr) {
-        timer_->ReleaseTimer(advance.id);
+        links_.Timer()->ReleaseTimer(advance.id);
         return S_OK;
     }
     a->advanceTimer = advance.id;
@@ -272,8 +216,8 @@ HRESULT AppointmentsModule::RemoveAppointment(ULONG id)
         return E_FAIL;
     ULONG advanceTimer = a->advanceTimer;
     appointments_.Free(a);
-    if (advanceTimer != 0 && timer_)
-        timer_->ReleaseTimer(advanceTimer);
+    if (advanceTimer != 0 && links_.Timer() != nullptr)
+        links_.Timer()->ReleaseTimer(advanceTimer);
     return S_OK;
 }
 
@@ -300,24 +244,19 @@ HRESULT AppointmentsModule::IsRemoveOld()
 
 HRESULT AppointmentsModule::SetDataFile(const char* path)
 {
-    if (path == nullptr)
-        return E_POINTER;
-    if (std::strlen(path) > reminders::kMaxDataPathLength)
-        return E_INVALIDARG;
-    dataFile_ = path;
-    return S_OK;
+    return reminders::SetDataPath(path, &dataFile_);
 }
 
 HRESULT AppointmentsModule::GetDataFile(char* buffer)
 {
-    return reminders::CopyToBuffer(dataFile_, buffer, kZorazPathSize);
+    return reminders::GetDataPath(dataFile_, buffer);
 }
 
 // --- Events ----------------------------------------------------------------------------------
 
 HRESULT AppointmentsModule::OnEvent(LONG id, LONG param)
 {
-    if (timerExpireId_ != 0 && id == timerExpireId_)
+    if (links_.IsTimerExpire(id))
         OnTimerExpired(static_cast<ULONG>(param));
     return S_OK;
 }
@@ -344,23 +283,21 @@ void AppointmentsModule::OnTimerExpired(ULONG timerId)
 
 void AppointmentsModule::Speak(const std::optional<std::string>& description)
 {
-    if (!speech_)
+    if (links_.Speech() == nullptr)
         return;
     std::u16string text = reminders::Utf8ToUtf16(description.value_or(""));
-    speech_->Speak(text.c_str());
+    links_.Speech()->Speak(text.c_str());
 }
 
 HRESULT AppointmentsModule::OnNewEvent(const char* name)
 {
-    if (name != nullptr && std::strcmp(name, kEventTimerExpire) == 0)
-        timerExpireId_ = reminders::LookUpEventId(kernel_.Get(), kEventTimerExpire);
+    links_.OnNewEvent(name);
     return S_OK;
 }
 
 HRESULT AppointmentsModule::OnRemoveEvent(const char* name)
 {
-    if (name != nullptr && std::strcmp(name, kEventTimerExpire) == 0)
-        timerExpireId_ = 0;
+    links_.OnRemoveEvent(name);
     return S_OK;
 }
 

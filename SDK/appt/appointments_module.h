@@ -8,13 +8,11 @@
 #include <string>
 
 #include "SDK/appt/appointment_entry.h"
-#include "SDK/reminders/kernel_links.h"
+#include "SDK/reminders/reminder_links.h"
 #include "SDK/reminders/slot_list.h"
 #include "framework/com_object.h"
 #include "interfaces/appointment.h"
 #include "interfaces/kernel.h"
-#include "interfaces/speech.h"
-#include "interfaces/timer.h"
 
 namespace zoraz::appt {
 
@@ -74,13 +72,7 @@ private:
     void OnTimerExpired(ULONG timerId);
     void Speak(const std::optional<std::string>& description);
 
-    ComPtr<IZorazKernel> kernel_;
-    ComPtr<IZorazTimer> timer_;
-    ComPtr<IZorazSpeech> speech_;
-    LONG appointmentExpireId_ = 0;
-    LONG timerExpireId_ = 0;
-    reminders::EventConnection eventSink_;
-    reminders::EventConnection baseSink_;
+    reminders::ReminderLinks links_;
 
     reminders::SlotList<AppointmentEntry> appointments_;
     ULONG nextId_ = 1;

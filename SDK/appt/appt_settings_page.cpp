@@ -5,9 +5,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
-#include "SDK/reminders/ui/browse.h"
+#include "SDK/reminders/ui/data_file_field.h"
 
 namespace zoraz::appt {
 
@@ -23,30 +22,17 @@ void ApptSettingsPage::OnInitDialog(QWidget* page)
     removeOld_->setObjectName(QStringLiteral("removeOld"));
     layout->addWidget(removeOld_, 0, 0, 1, 2);
     layout->addWidget(new QLabel(QStringLiteral("Save Appointment Data to:"), page), 1, 0, 1, 2);
-    dataFile_ = new QLineEdit(page);
-    dataFile_->setObjectName(QStringLiteral("dataFile"));
-    layout->addWidget(dataFile_, 2, 0);
-    auto* browse = new QPushButton(QStringLiteral("Browse"), page);
-    browse->setObjectName(QStringLiteral("browse"));
-    layout->addWidget(browse, 2, 1);
+    reminders::DataFileField dataFile = reminders::AddDataFileField(page, layout, 2, 0);
+    dataFile_ = dataFile.edit;
     layout->setRowStretch(3, 1);
 
     if (IAppointmentReminder* module = Module()) {
         removeOld_->setChecked(module->IsRemoveOld() == S_OK);
-        char path[kZorazPathSize] = {};
-        if (SUCCEEDED(module->GetDataFile(path)))
-            dataFile_->setText(QString::fromUtf8(path));
+        reminders::ShowDataFile(dataFile, module);
     }
 
     QObject::connect(removeOld_, &QCheckBox::clicked, page, [this] { SetDirty(); });
-    QObject::connect(dataFile_, &QLineEdit::textChanged, page, [this] { SetDirty(); });
-    QObject::connect(browse, &QPushButton::clicked, page, [this, page] {
-        QString chosen = reminders::BrowseForDataFile(page, dataFile_->text());
-        if (!chosen.isEmpty()) {
-            dataFile_->setText(chosen);
-            SetDirty();
-        }
-    });
+    reminders::WatchDataFileField(dataFile, page, [this] { SetDirty(); });
 }
 
 HRESULT ApptSettingsPage::OnApply(IAppointmentReminder* module)

@@ -2,13 +2,11 @@
 #include "SDK/med/medication_module.h"
 
 #include <algorithm>
-#include <cstring>
-#include <span>
 
 #include "SDK/med/pill_file.h"
 #include "SDK/med/pill_records.h"
 #include "SDK/med/prompt.h"
-#include "SDK/reminders/data_file.h"
+#include "SDK/reminders/list_file.h"
 #include "SDK/reminders/text.h"
 #include "framework/module_helpers.h"
 #include "framework/settings.h"
@@ -42,17 +40,6 @@ int CountOf(const std::vector<std::pair<ULONG, int>>& tally, ULONG id)
     return 0;
 }
 
-// Loads a data file into `*list`: Read, Absent (no file there) or Failed (unreadable, malformed).
-reminders::ReadOutcome LoadPills(const std::string& path, std::vector<PillEntry>* list)
-{
-    std::string bytes;
-    reminders::ReadOutcome outcome = reminders::ReadDataFile(path, &bytes, nullptr);
-    if (outcome != reminders::ReadOutcome::Read)
-        return outcome;
-    auto span = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return ParsePillFile(span, list, nullptr) ? reminders::ReadOutcome::Read : reminders::ReadOutcome::Failed;
-}
-
 }  // namespace
 
 // --- IModule ---------------------------------------------------------------------------------
@@ -61,7 +48,7 @@ HRESULT MedicationModule::Initialize(IZorazKernel* kernel)
 {
     if (kernel == nullptr)
         return E_POINTER;
-    if (kernel_)
+    if (links_.IsOpen())
         return E_UNEXPECTED;
     HRESULT hr = Start(kernel);
     started_ = SUCCEEDED(hr);
@@ -70,36 +57,18 @@ HRESULT MedicationModule::Initialize(IZorazKernel* kernel)
 
 HRESULT MedicationModule::Start(IZorazKernel* kernel)
 {
-    kernel_ = ComPtr<IZorazKernel>::Share(kernel);
     nextId_ = 1;
     repeats_ = 1;
     pills_.Clear();
     dataFile_.clear();
-
-    HRESULT hr = reminders::FindOrLoadModule(kernel, CLSID_Timer, &timer_);
+    HRESULT hr = links_.Open(kernel, kEventMedicationExpire);
     if (FAILED(hr))
         return hr;
-    hr = reminders::FindOrLoadModule(kernel, CLSID_TextToSpeech, &speech_);
-    if (FAILED(hr))
-        return hr;
-
-    hr = kernel->RegisterEvent(kEventMedicationExpire, &medicationExpireId_, nullptr);
-    if (FAILED(hr))
-        return hr;
-    hr = kernel->GetEventId(kEventTimerExpire, &timerExpireId_, nullptr);
-    if (FAILED(hr))
-        return hr;
-
     LoadSettings();
     hr = LoadDataFile();
     if (FAILED(hr))
         return hr;
-
-    IUnknown* self = Identity();
-    hr = eventSink_.Connect(kernel, IID_IZorazEventSink, self);
-    if (FAILED(hr))
-        return hr;
-    return baseSink_.Connect(kernel, IID_IZorazBaseEvents, self);
+    return links_.Subscribe(Identity());
 }
 
 void MedicationModule::LoadSettings()
@@ -113,47 +82,22 @@ void MedicationModule::LoadSettings()
     repeats_ = key.ReadDword("Repeats").value_or(1);
     if (auto prompt = key.ReadString("Prompt"))
         prompt_ = reminders::CutUtf8(*prompt, kMaxPromptBytes);
-    std::string path = key.ReadString("PillFile").value_or("");
-    // A longer path cannot be handed out whole; it is treated as not set.
-    if (path.size() <= reminders::kMaxDataPathLength)
-        dataFile_ = path;
+    reminders::TakeStoredDataPath(key.ReadString("PillFile").value_or(""), &dataFile_);
 }
 
 HRESULT MedicationModule::LoadDataFile()
 {
     std::vector<PillEntry> list;
-    reminders::ReadOutcome outcome = reminders::ReadOutcome::Absent;
-    if (!dataFile_.empty())
-        outcome = LoadPills(dataFile_, &list);
-    if (outcome == reminders::ReadOutcome::Absent) {
-        // No file at the configured path (or none configured): the list lives at the default
-        // path from now on. A list already there is loaded rather than overwritten at Terminate.
-        dataFile_ = reminders::DefaultDataFile(kDataFileName);
-        outcome = LoadPills(dataFile_, &list);
-    }
-    if (outcome == reminders::ReadOutcome::Failed)
+    if (!reminders::LoadListFile(&dataFile_, kDataFileName, &ParsePillFile, &list))
         return E_FAIL;
-    ULONG highest = 0;
-    for (const PillEntry& p : list)
-        highest = std::max(highest, p.id);
-    // Ids only grow: a list saved with a lost counter must not meet its own ids again.
-    if (highest != 0 && nextId_ <= highest)
-        nextId_ = highest + 1;
+    reminders::KeepNextIdAbove(list, &nextId_);
     pills_.Assign(std::move(list));
     return S_OK;
 }
 
 HRESULT MedicationModule::Terminate()
 {
-    eventSink_.Disconnect();
-    baseSink_.Disconnect();
-    if (kernel_ && medicationExpireId_ != 0)
-        kernel_->UnregisterEvent(medicationExpireId_);
-    medicationExpireId_ = 0;
-    timerExpireId_ = 0;
-    kernel_.Reset();
-    timer_.Reset();
-    speech_.Reset();
+    links_.Close();
     if (started_)
         Save();
     started_ = false;
@@ -236,9 +180,9 @@ HRESULT MedicationModule::AddPill(PillRecord* record)
     record->id = slot->id;
     // Copy the ids first: the timer module may call back into this module while it works.
     PillEntry added = *slot;
-    if (timer_)
+    if (links_.Timer() != nullptr)
         for (int i = 0; i < added.count; ++i)
-            timer_->AddRefTimer(added.timerIds[i]);
+            links_.Timer()->AddRefTimer(added.timerIds[i]);
     return S_OK;
 }
 
@@ -261,14 +205,14 @@ HRESULT MedicationModule::ChangePill(const PillRecord* record)
     auto after = Tally(next.timerIds.data(), next.count);
     pill->count = next.count;
     pill->timerIds = next.timerIds;
-    if (!timer_)
+    if (links_.Timer() == nullptr)
         return S_OK;
     for (const auto& [id, n] : before)
         for (int k = CountOf(after, id); k < n; ++k)
-            timer_->ReleaseTimer(id);
+            links_.Timer()->ReleaseTimer(id);
     for (const auto& [id, n] : after)
         for (int k = CountOf(before, id); k < n; ++k)
-            timer_->AddRefTimer(id);
+            links_.Timer()->AddRefTimer(id);
     return S_OK;
 }
 
@@ -279,9 +223,9 @@ HRESULT MedicationModule::RemovePill(ULONG id)
         return E_FAIL;
     PillEntry removed = std::move(*pill);
     pills_.Free(pill);
-    if (timer_)
+    if (links_.Timer() != nullptr)
         for (int i = 0; i < removed.count; ++i)
-            timer_->ReleaseTimer(removed.timerIds[i]);
+            links_.Timer()->ReleaseTimer(removed.timerIds[i]);
     return S_OK;
 }
 
@@ -324,24 +268,19 @@ HRESULT MedicationModule::GetPrompt(char* buffer, int size)
 
 HRESULT MedicationModule::SetDataFile(const char* path)
 {
-    if (path == nullptr)
-        return E_POINTER;
-    if (std::strlen(path) > reminders::kMaxDataPathLength)
-        return E_INVALIDARG;
-    dataFile_ = path;
-    return S_OK;
+    return reminders::SetDataPath(path, &dataFile_);
 }
 
 HRESULT MedicationModule::GetDataFile(char* buffer)
 {
-    return reminders::CopyToBuffer(dataFile_, buffer, kZorazPathSize);
+    return reminders::GetDataPath(dataFile_, buffer);
 }
 
 // --- Events ----------------------------------------------------------------------------------
 
 HRESULT MedicationModule::OnEvent(LONG id, LONG param)
 {
-    if (timerExpireId_ != 0 && id == timerExpireId_)
+    if (links_.IsTimerExpire(id))
         Remind(static_cast<ULONG>(param));
     return S_OK;
 }
@@ -356,23 +295,21 @@ void MedicationModule::Remind(ULONG timerId)
             if (pill.timerIds[k] != timerId)
                 continue;
             std::u16string text = reminders::Utf8ToUtf16(ExpandPrompt(prompt_, pill.name, pill.description));
-            for (ULONG r = 0; r < repeats_ && speech_; ++r)
-                speech_->Speak(text.c_str());
+            for (ULONG r = 0; r < repeats_ && links_.Speech() != nullptr; ++r)
+                links_.Speech()->Speak(text.c_str());
         }
     }
 }
 
 HRESULT MedicationModule::OnNewEvent(const char* name)
 {
-    if (name != nullptr && std::strcmp(name, kEventTimerExpire) == 0)
-        timerExpireId_ = reminders::LookUpEventId(kernel_.Get(), kEventTimerExpire);
+    links_.OnNewEvent(name);
     return S_OK;
 }
 
 HRESULT MedicationModule::OnRemoveEvent(const char* name)
 {
-    if (name != nullptr && std::strcmp(name, kEventTimerExpire) == 0)
-        timerExpireId_ = 0;
+    links_.OnRemoveEvent(name);
     return S_OK;
 }
 

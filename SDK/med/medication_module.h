@@ -7,13 +7,11 @@
 #include <string>
 
 #include "SDK/med/pill_entry.h"
-#include "SDK/reminders/kernel_links.h"
+#include "SDK/reminders/reminder_links.h"
 #include "SDK/reminders/slot_list.h"
 #include "framework/com_object.h"
 #include "interfaces/kernel.h"
 #include "interfaces/medication.h"
-#include "interfaces/speech.h"
-#include "interfaces/timer.h"
 
 namespace zoraz::med {
 
@@ -63,13 +61,7 @@ private:
     void Remind(ULONG timerId);
     void ReleaseAll();
 
-    ComPtr<IZorazKernel> kernel_;
-    ComPtr<IZorazTimer> timer_;
-    ComPtr<IZorazSpeech> speech_;
-    LONG medicationExpireId_ = 0;
-    LONG timerExpireId_ = 0;
-    reminders::EventConnection eventSink_;
-    reminders::EventConnection baseSink_;
+    reminders::ReminderLinks links_;
 
     reminders::SlotList<PillEntry> pills_;
     ULONG nextId_ = 1;

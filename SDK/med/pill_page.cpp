@@ -20,16 +20,6 @@ namespace {
 
 constexpr size_t kMaxTextBytes = 1023;
 
-template <class T>
-ComPtr<T> FirstAnswering(ULONG count, IUnknown** objects)
-{
-    ComPtr<T> found;
-    for (ULONG i = 0; i < count && !found; ++i)
-        if (objects[i] != nullptr)
-            objects[i]->QueryInterface(IidOf<T>, found.PutVoid());
-    return found;
-}
-
 QListWidgetItem* NewTimerItem(const QString& text, ULONG id)
 {
     auto* item = new QListWidgetItem(text);
@@ -48,23 +38,19 @@ PillPage::PillPage() : PropertyPage({108, u"Medicine 2", u"Medication Reminder S
 
 HRESULT PillPage::SetObjects(ULONG count, IUnknown** objects)
 {
-    kernel_.Reset();
-    timer_.Reset();
+    timers_.Reset();
     HRESULT hr = PropertyPage::SetObjects(count, objects);
     if (FAILED(hr) || count == 0)
         return hr;
-    kernel_ = FirstAnswering<IZorazKernel>(count, objects);
-    timer_ = FirstAnswering<IZorazTimer>(count, objects);
-    return kernel_ && timer_ ? S_OK : E_NOINTERFACE;
+    return timers_.Find(count, objects);
 }
 
 void PillPage::OnInitDialog(QWidget* page)
 {
     CopyPills();
-    if (kernel_)
-        watch_.Start(kernel_.Get(), {[this](ULONG id) { OnTimerAdded(id); },
-                                     [this](ULONG id) { OnTimerRemoved(id); },
-                                     [this](ULONG id) { OnTimerChanged(id); }});
+    timers_.Watch({[this](ULONG id) { OnTimerAdded(id); },
+                   [this](ULONG id) { OnTimerRemoved(id); },
+                   [this](ULONG id) { OnTimerChanged(id); }});
     BuildControls(page);
     FillTimers();
     edited_ = false;
@@ -73,7 +59,7 @@ void PillPage::OnInitDialog(QWidget* page)
 
 void PillPage::OnDestroy()
 {
-    watch_.Stop();
+    timers_.StopWatching();
     pills_.clear();
     current_ = -1;
     edited_ = false;
@@ -146,13 +132,9 @@ void PillPage::BuildControls(QWidget* page)
 
 void PillPage::FillTimers()
 {
-    ComPtr<IEnumZorazTimers> e;
-    if (!timer_ || FAILED(timer_->EnumTimers(e.Put())))
-        return;
-    TimerRecord timer{};
-    ULONG fetched = 0;
-    while (e->Next(1, &timer, &fetched) == S_OK)
+    timers_.ForEach([this](const TimerRecord& timer) {
         times_->addItem(NewTimerItem(reminders::TimerEntryText("[%d] ", timer), timer.id));
+    });
 }
 
 void PillPage::Edited()
@@ -272,8 +254,7 @@ void PillPage::OnDelete()
 void PillPage::OnTimerAdded(ULONG id)
 {
     TimerRecord timer{};
-    timer.id = id;
-    if (!times_ || FAILED(timer_->GetTimer(&timer)))
+    if (!times_ || FAILED(timers_.Read(id, &timer)))
         return;
     filling_ = true;
     times_->addItem(NewTimerItem(reminders::TimerEntryText("[%d] - ", timer), id));
@@ -294,8 +275,7 @@ void PillPage::OnTimerRemoved(ULONG id)
 void PillPage::OnTimerChanged(ULONG id)
 {
     TimerRecord timer{};
-    timer.id = id;
-    if (!times_ || FAILED(timer_->GetTimer(&timer)))
+    if (!times_ || FAILED(timers_.Read(id, &timer)))
         return;
     filling_ = true;
     bool selected = false;

@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "SDK/med/pill_entry.h"
-#include "SDK/reminders/ui/timer_watch.h"
+#include "SDK/reminders/ui/page_timers.h"
 #include "framework/ui/property_page.h"
-#include "interfaces/kernel.h"
-#include "interfaces/timer.h"
 
 class QLineEdit;
 class QListWidget;
@@ -46,9 +44,7 @@ private:
     void OnTimerRemoved(ULONG id);
     void OnTimerChanged(ULONG id);
 
-    ComPtr<IZorazKernel> kernel_;
-    ComPtr<IZorazTimer> timer_;
-    reminders::TimerWatch watch_;
+    reminders::PageTimers timers_;
 
     std::vector<PillEntry> pills_;  // the page's copy, in list order
     int current_ = -1;              // index into pills_, -1: none

@@ -6,12 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
 
 #include "SDK/med/prompt.h"
 #include "SDK/reminders/text.h"
-#include "SDK/reminders/ui/browse.h"
+#include "SDK/reminders/ui/data_file_field.h"
 
 namespace zoraz::med {
 
@@ -42,20 +41,14 @@ void MedSettingsPage::OnInitDialog(QWidget* page)
     layout->addLayout(repeatRow, 1, 1, 1, 2);
 
     layout->addWidget(new QLabel(QStringLiteral("Save data to:"), page), 2, 0);
-    dataFile_ = new QLineEdit(page);
-    dataFile_->setObjectName(QStringLiteral("dataFile"));
-    layout->addWidget(dataFile_, 2, 1);
-    auto* browse = new QPushButton(QStringLiteral("Browse"), page);
-    browse->setObjectName(QStringLiteral("browse"));
-    layout->addWidget(browse, 2, 2);
+    reminders::DataFileField dataFile = reminders::AddDataFileField(page, layout, 2, 1);
+    dataFile_ = dataFile.edit;
 
     if (IMedicationReminder* module = Module()) {
         char prompt[1024] = {};
         if (module->GetPrompt(prompt, sizeof prompt) == S_OK)
             prompt_->setPlainText(QString::fromUtf8(prompt));
-        char path[kZorazPathSize] = {};
-        if (SUCCEEDED(module->GetDataFile(path)))
-            dataFile_->setText(QString::fromUtf8(path));
+        reminders::ShowDataFile(dataFile, module);
         ULONG repeats = 1;
         if (SUCCEEDED(module->GetRepeats(&repeats)))
             repeats_->setText(QString::number(repeats));
@@ -63,14 +56,7 @@ void MedSettingsPage::OnInitDialog(QWidget* page)
 
     QObject::connect(prompt_, &QPlainTextEdit::textChanged, page, [this] { SetDirty(); });
     QObject::connect(repeats_, &QLineEdit::textChanged, page, [this] { SetDirty(); });
-    QObject::connect(dataFile_, &QLineEdit::textChanged, page, [this] { SetDirty(); });
-    QObject::connect(browse, &QPushButton::clicked, page, [this, page] {
-        QString chosen = reminders::BrowseForDataFile(page, dataFile_->text());
-        if (!chosen.isEmpty()) {
-            dataFile_->setText(chosen);
-            SetDirty();
-        }
-    });
+    reminders::WatchDataFileField(dataFile, page, [this] { SetDirty(); });
 }
 
 HRESULT MedSettingsPage::OnApply(IMedicationReminder* module)

@@ -1,10 +1,14 @@
-// Data file locations and whole-file reads and replacements, through the durable file helper.
+// Data file locations, path checks, and whole-file reads and replacements through the durable
+// file helper.
 #include "SDK/reminders/data_file.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
+#include "SDK/reminders/text.h"
+#include "interfaces/module.h"
 #include "platform/files/durable_file.h"
 
 namespace zoraz::reminders {
@@ -22,6 +26,27 @@ std::string DefaultDataFile(const char* fileName)
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);  // a failure shows when the file is written
     return (folder / fileName).string();
+}
+
+HRESULT SetDataPath(const char* path, std::string* dataFile)
+{
+    if (path == nullptr)
+        return E_POINTER;
+    if (std::strlen(path) > kMaxDataPathLength)
+        return E_INVALIDARG;
+    *dataFile = path;
+    return S_OK;
+}
+
+HRESULT GetDataPath(const std::string& dataFile, char* buffer)
+{
+    return CopyToBuffer(dataFile, buffer, kZorazPathSize);
+}
+
+void TakeStoredDataPath(const std::string& stored, std::string* dataFile)
+{
+    if (stored.size() <= kMaxDataPathLength)
+        *dataFile = stored;
 }
 
 ReadOutcome ReadDataFile(const std::string& path, std::string* bytes, std::string* error)

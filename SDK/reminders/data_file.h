@@ -1,13 +1,27 @@
-// Where a reminder keeps its data file, and reading and replacing that file whole.
+// Where a reminder keeps its data file, its path as the interface and settings hand it in and
+// out, and reading and replacing that file whole.
 #pragma once
 
 #include <string>
+
+#include "platform/com/types.h"
 
 namespace zoraz::reminders {
 
 // The default path of a data file: the per-user application-data folder ($XDG_DATA_HOME, or
 // ~/.local/share), then "Zoraz Modules", then `fileName`. Both folders are created when missing.
 std::string DefaultDataFile(const char* fileName);
+
+// Takes a path set through the interface: E_POINTER for null, E_INVALIDARG for one too long to
+// be handed out whole again (it is refused, never cut).
+HRESULT SetDataPath(const char* path, std::string* dataFile);
+
+// Copies the path into a buffer of the interface's path size.
+HRESULT GetDataPath(const std::string& dataFile, char* buffer);
+
+// Takes a path read from the settings; a longer one cannot be handed out whole and is treated
+// as not set.
+void TakeStoredDataPath(const std::string& stored, std::string* dataFile);
 
 enum class ReadOutcome {
     Read,    // the bytes are in `*bytes`

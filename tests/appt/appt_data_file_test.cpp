@@ -10,6 +10,7 @@
 #include "platform/files/durable_file.h"
 #include "platform/registry/regkey.h"
 #include "tests/appt/appt_fixture.h"
+#include "tests/reminders_support/cut_off_writes.h"
 #include "tests/reminders_support/file_utils.h"
 #include "tests/reminders_support/le_bytes.h"
 
@@ -17,7 +18,8 @@ namespace appttest {
 namespace {
 
 using remindertest::AsBytes;
-using remindertest::InChild;
+using remindertest::CountReplacementsInChild;
+using remindertest::DieInChildAt;
 using remindertest::LeBytes;
 using remindertest::ReadFile;
 using remindertest::WriteFile;
@@ -172,15 +174,7 @@ TEST_F(ApptDataFileTest, WriteCutOffAtAnyStepLeavesALoadableList)
     // Terminate replaces the settings hive as well; the list is the last file it replaces.
     // Every child starts from the same registry, so each makes the same replacements.
     remindertest::FolderSnapshot registry(env_.RegistryDir()), files(env_.Root());
-    const int replacements = InChild([this] {
-        int started = 0;
-        ScopedDurableStepHook count([&](DurableStep s) {
-            started += s == DurableStep::CreateTemp;
-            return 0;
-        });
-        kernel_->RemoveModule(CLSID_Appointments);
-        return started;
-    });
+    const int replacements = CountReplacementsInChild([this] { kernel_->RemoveModule(CLSID_Appointments); });
     registry.Restore();
     files.Restore();
     ASSERT_GE(replacements, 1);
@@ -189,17 +183,7 @@ TEST_F(ApptDataFileTest, WriteCutOffAtAnyStepLeavesALoadableList)
     for (int k = 0; k < kDurableStepCount; ++k) {
         auto step = static_cast<DurableStep>(k);
         SCOPED_TRACE(DurableStepName(step));
-        int code = InChild([&] {
-            int started = 0;
-            ScopedDurableStepHook crash([&](DurableStep s) {
-                started += s == DurableStep::CreateTemp;
-                if (started == replacements && s == step)
-                    ::_exit(42);  // dies here: no cleanup of any kind
-                return 0;
-            });
-            kernel_->RemoveModule(CLSID_Appointments);
-            return 0;
-        });
+        int code = DieInChildAt(replacements, step, [this] { kernel_->RemoveModule(CLSID_Appointments); });
         registry.Restore();
         ASSERT_EQ(code, 42);
         auto now = ParseFile(path_);
