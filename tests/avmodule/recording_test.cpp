@@ -38,22 +38,30 @@ TEST_P(RecordingTest, IsAValidAviOfTheCapturedTime)
     ASSERT_EQ(video_->SetTempFile(temp.c_str(), 20), S_OK);
     ASSERT_EQ(video_->StartPreview(), S_OK);
     zoraz::test::Pump(300);
-    QElapsedTimer clock;
+    // The recording spans at least the pumped time and at most the time from starting to the
+    // end of the stop; a loaded machine widens the gap between the two, so both bound it.
+    QElapsedTimer outer;
+    outer.start();
     ASSERT_EQ(video_->StartCapture(), S_OK);
-    clock.start();
+    QElapsedTimer inner;
+    inner.start();
     zoraz::test::Pump(1500);
-    double seconds = clock.elapsed() / 1000.0;
+    const double atLeast = inner.elapsed() / 1000.0;
     ASSERT_EQ(video_->StopCapture(TRUE), S_OK);
+    const double atMost = outer.elapsed() / 1000.0;
     EXPECT_EQ(Events(), (std::vector<std::string>{"+AV.Video", "+AV.Capture", "-AV.Capture"}));
 
     zoraz::test::Discovered d = zoraz::test::Discover(out);
     ASSERT_TRUE(d.ok) << d.text;
-    EXPECT_NEAR(d.seconds, seconds, 0.15) << d.text;
+    EXPECT_GE(d.seconds, atLeast - 0.15) << d.text;
+    EXPECT_LE(d.seconds, atMost + 0.15) << d.text;
     EXPECT_NE(d.text.find(k.expected), std::string::npos) << d.text;
     EXPECT_EQ(!d.audio.empty(), k.audio) << d.text;
     unsigned frames = 0, usPerFrame = 0;
     ASSERT_TRUE(zoraz::test::AviFrames(out, &frames, &usPerFrame));
-    EXPECT_NEAR(frames, seconds * 30, 2.5);
+    EXPECT_GE(frames, atLeast * 30 - 2.5);
+    EXPECT_LE(frames, atMost * 30 + 2.5);
+    EXPECT_NEAR(frames, d.seconds * 30, 2.5) << d.text;
     EXPECT_EQ(fs::file_size(temp), 20u << 20);
     EXPECT_LT(fs::file_size(out), 20u << 20);
     EXPECT_EQ(video_->StopPreview(), S_OK);

@@ -41,15 +41,20 @@ TEST_P(MediaRecording, MakesAValidAviWithTheCapturedTime)
     }
     ASSERT_EQ(g.control->Run(), S_OK);
     Pump(400);
+    // The recording spans at least the pumped time and at most the time from opening the gate
+    // to the end of Stop; a loaded machine widens the gap between the two, so both bound it.
+    QElapsedTimer outer;
+    outer.start();
     ASSERT_EQ(g.Block(PIN_CATEGORY_CAPTURE, MEDIATYPE_Video, false), S_OK);
     if (r.audio) {
         ASSERT_EQ(g.Block(PIN_CATEGORY_CAPTURE, MEDIATYPE_Audio, false), S_OK);
     }
-    QElapsedTimer clock;
-    clock.start();
+    QElapsedTimer inner;
+    inner.start();
     Pump(1500);
-    double captured = clock.elapsed() / 1000.0;
+    const double atLeast = inner.elapsed() / 1000.0;
     ASSERT_EQ(g.control->Stop(), S_OK);
+    const double atMost = outer.elapsed() / 1000.0;
 
     ComPtr<ICaptureGraphBuilder2> builder = g.builder;
     std::u16string from = media::ToUtf16(temp), to = media::ToUtf16(out);
@@ -57,13 +62,17 @@ TEST_P(MediaRecording, MakesAValidAviWithTheCapturedTime)
 
     Discovered d = Discover(out);
     ASSERT_TRUE(d.ok) << d.text;
-    EXPECT_NEAR(d.seconds, captured, 0.15) << d.text;
+    EXPECT_GE(d.seconds, atLeast - 0.15) << d.text;
+    EXPECT_LE(d.seconds, atMost + 0.15) << d.text;
     EXPECT_NE(d.text.find(r.videoCaps), std::string::npos) << d.text;
     EXPECT_EQ(!d.audio.empty(), r.audio) << d.text;
     unsigned frames = 0, usPerFrame = 0;
     ASSERT_TRUE(AviFrames(out, &frames, &usPerFrame));
     EXPECT_EQ(usPerFrame, 33333u);
-    EXPECT_NEAR(static_cast<double>(frames), captured * 30, 3.0);
+    EXPECT_GE(static_cast<double>(frames), atLeast * 30 - 3.0);
+    EXPECT_LE(static_cast<double>(frames), atMost * 30 + 3.0);
+    // The header's frame count and the container's duration agree.
+    EXPECT_NEAR(static_cast<double>(frames), d.seconds * 30, 3.0) << d.text;
     // The temporary file stays; the copy holds the recording only.
     EXPECT_TRUE(std::filesystem::exists(temp));
     EXPECT_LE(std::filesystem::file_size(out), std::filesystem::file_size(temp));
