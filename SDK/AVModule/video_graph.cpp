@@ -52,6 +52,10 @@ HRESULT VideoModule::BuildFilters()
         hr = MediaCreateInstance(CLSID_FilterGraph, IID_IGraphBuilder, graph_.PutVoid());
     if (FAILED(hr))
         return hr;
+    // The bus speaks on streaming threads; the module acts only on its own thread.
+    media::SetSourceErrorListener(graph_.Get(), [this, apartment = apartment_.get()] {
+        QMetaObject::invokeMethod(apartment, [this] { OnSourceError(); }, Qt::QueuedConnection);
+    });
     if (!videoDevice_)
         return E_FAIL;
     if (FAILED(hr = videoDevice_->BindToObject(nullptr, nullptr, IID_IBaseFilter, videoFilter_.PutVoid())))
@@ -176,6 +180,9 @@ void VideoModule::RemoveDownstream(IBaseFilter* filter)
 
 void VideoModule::TearDown()
 {
+    // A graph still lent out must not call back into this module.
+    if (graph_)
+        media::SetSourceErrorListener(graph_.Get(), nullptr);
     if (mediaControl_)
         mediaControl_->Stop();
     mux_.Reset();
@@ -199,6 +206,7 @@ void VideoModule::TearDown()
     graph_.Reset();
     builder_.Reset();
     state_ = kStopped;
+    videoAnnounced_ = false;
     graphLocked_ = false;
 }
 

@@ -161,6 +161,7 @@ HRESULT VideoModule::StartPreview()
     videoWindow_->put_Visible(TRUE);
     videoWindow_->SetWindowPosition(0, 0, currentWidth_, currentHeight_);
     Fire(videoEvent_);
+    videoAnnounced_ = true;
     state_ = kPreviewing;
     return S_OK;
 }
@@ -177,6 +178,7 @@ HRESULT VideoModule::StopPreview()
     if (FAILED(hr))
         return hr;
     Fire(videoEndEvent_);
+    videoAnnounced_ = false;
     state_ = kStopped;
     videoWindow_->put_Visible(FALSE);
     return hr;
@@ -233,6 +235,25 @@ HRESULT VideoModule::StopCapture(BOOL resumePreview)
     }
     Fire(captureEndEvent_);
     return hr;
+}
+
+void VideoModule::OnSourceError()
+{
+    if (!GraphBuilt() || state_ == kStopped || !media::SourceFailed(graph_.Get()))
+        return;
+    if (state_ == kPreviewing) {
+        StopPreview();
+        return;
+    }
+    // The recording so far is finalised and copied to the capture file, as a stop by hand
+    // would; a failed copy leaves it in the temporary file, and there is nobody to tell.
+    StopCapture(FALSE);
+    if (state_ != kStopped || !videoAnnounced_)
+        return;
+    // The picture went with the camera: end it as StopPreview does.
+    Fire(videoEndEvent_);
+    videoAnnounced_ = false;
+    videoWindow_->put_Visible(FALSE);
 }
 
 HRESULT VideoModule::MuteAudio()

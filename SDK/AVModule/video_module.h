@@ -2,11 +2,14 @@
 // Owns the camera's capture graph: the live picture in a window of the main program, recording
 // to a temporary AVI file copied to the user's file when a capture stops, and the loan of the
 // graph to the frame taps. States: 0 stopped, 1 capturing, 2 previewing; paired events
-// "AV.Video", "AV.Capture" and "AV.Mute" announce the changes.
+// "AV.Video", "AV.Capture" and "AV.Mute" announce the changes. A camera that fails while
+// running ends the capture and the preview as the stop methods would.
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "framework/com_object.h"
@@ -88,6 +91,10 @@ private:
     // --- the copy of a capture (video_copy.cpp) ---
     HRESULT CopyCapture();
 
+    // A source of the running graph failed (a camera unplugged): keeps what was recorded and
+    // stops, on the apartment thread. Reports that a stop or a new run overtook are ignored.
+    void OnSourceError();
+
     void Fire(LONG id);
     bool GraphBuilt() const { return static_cast<bool>(mediaControl_); }
 
@@ -108,6 +115,9 @@ private:
     CaptureState state_ = kStopped;
     bool graphLocked_ = false;
     bool audioEnabled_ = true;
+    bool videoAnnounced_ = false;  // "+AV.Video" fired, its end not yet
+    // Where reports from streaming threads are queued to; pending ones die with it.
+    std::unique_ptr<QObject> apartment_ = std::make_unique<QObject>();
 
     // The graph and the parts of it the module works with.
     ComPtr<ICaptureGraphBuilder2> builder_;

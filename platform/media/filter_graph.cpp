@@ -50,6 +50,30 @@ void WhenIdle(GstPad* pad, std::function<void()> work)
     job->done.wait_for(guard, std::chrono::seconds(5), [&] { return job->finished; });
 }
 
+// Whether `origin` lies inside a source filter of `pipeline`: the filter's bin (the child of the
+// pipeline that holds it) has no input pads.
+bool FromSourceFilter(GstObject* origin, GstElement* pipeline)
+{
+    if (origin == nullptr)
+        return false;
+    GstObject* filter = GST_OBJECT(gst_object_ref(origin));
+    GstObject* parent = nullptr;
+    while ((parent = gst_object_get_parent(filter)) != nullptr && parent != GST_OBJECT(pipeline)) {
+        gst_object_unref(filter);
+        filter = parent;
+    }
+    bool source = false;
+    if (parent != nullptr && GST_IS_ELEMENT(filter)) {
+        GST_OBJECT_LOCK(filter);
+        source = GST_ELEMENT(filter)->numsinkpads == 0;
+        GST_OBJECT_UNLOCK(filter);
+    }
+    if (parent != nullptr)
+        gst_object_unref(parent);
+    gst_object_unref(filter);
+    return source;
+}
+
 }  // namespace
 
 FilterGraph::FilterGraph()
@@ -84,6 +108,13 @@ GstBusSyncReply FilterGraph::OnBusMessage(GstBus*, GstMessage* message, gpointer
             self->error_ = error ? error->message : "error";
         if (error)
             g_error_free(error);
+        // A failing source posts more than one error (the element, then its streaming loop):
+        // the listener hears of the first only.
+        if (!self->sourceFailed_ && FromSourceFilter(GST_MESSAGE_SRC(message), self->pipeline_)) {
+            self->sourceFailed_ = true;
+            if (self->sourceErrorListener_)
+                self->sourceErrorListener_();
+        }
     }
     // Nobody reads the bus: every message is dealt with here, so none piles up.
     return GST_BUS_DROP;
@@ -93,6 +124,20 @@ std::string FilterGraph::LastError()
 {
     std::lock_guard<std::mutex> guard(errorLock_);
     return error_;
+}
+
+void FilterGraph::SetSourceErrorListener(std::function<void()> listener)
+{
+    // Swapped under the lock the bus handler calls it under, so an old listener is never
+    // called after this returns.
+    std::lock_guard<std::mutex> guard(errorLock_);
+    sourceErrorListener_ = std::move(listener);
+}
+
+bool FilterGraph::SourceFailed()
+{
+    std::lock_guard<std::mutex> guard(errorLock_);
+    return sourceFailed_;
 }
 
 HRESULT FilterGraph::QueryInterface(REFIID iid, void** out)
@@ -306,6 +351,7 @@ HRESULT FilterGraph::Run()
     {
         std::lock_guard<std::mutex> guard(errorLock_);
         error_.clear();
+        sourceFailed_ = false;
     }
     for (const auto& f : filters_) {
         HRESULT hr = FilterOf(f.Get())->BeforeRun();
@@ -373,6 +419,21 @@ HRESULT FilterGraph::GetState(LONG, FILTER_STATE* state)
         return E_POINTER;
     *state = running_ ? State_Running : State_Stopped;
     return S_OK;
+}
+
+HRESULT SetSourceErrorListener(IGraphBuilder* graph, std::function<void()> listener)
+{
+    FilterGraph* impl = ImplOf<FilterGraph>(graph);
+    if (impl == nullptr)
+        return E_INVALIDARG;
+    impl->SetSourceErrorListener(std::move(listener));
+    return S_OK;
+}
+
+bool SourceFailed(IGraphBuilder* graph)
+{
+    FilterGraph* impl = ImplOf<FilterGraph>(graph);
+    return impl != nullptr && impl->SourceFailed();
 }
 
 }  // namespace media

@@ -1,6 +1,7 @@
 // Internal: the filter graph, a pipeline of filters with connections, gates and a run state.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -44,6 +45,13 @@ public:
     // The text of the first error a filter reported since the last run, empty when none.
     std::string LastError();
 
+    // Who hears, on a streaming thread, that a source filter failed during a run (a camera
+    // unplugged); empty for nobody. Once this returns, the previous listener is not running and
+    // is not called again.
+    void SetSourceErrorListener(std::function<void()> listener);
+    // Whether a source filter reported an error since the graph last started running.
+    bool SourceFailed();
+
 private:
     static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
     HRESULT Unlink(Pin* output);
@@ -55,6 +63,8 @@ private:
     int unnamed_ = 0;
     std::mutex errorLock_;
     std::string error_;
+    bool sourceFailed_ = false;
+    std::function<void()> sourceErrorListener_;
 };
 
 }  // namespace media

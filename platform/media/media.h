@@ -6,6 +6,7 @@
 // second camera, "Test Bars Camera".
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,14 @@ int ScreenBitsPerPixel();
 
 // A new, empty temporary file "<temp folder>/<prefix>XXXXXX" (mkstemp); empty on failure.
 std::string CreateTempFile(std::string_view prefix);
+
+// Source failures of a running graph, as when a camera is unplugged: `listener` is called on a
+// streaming thread for the first error a source filter reports in a run; hand the news to your
+// own thread with a queued call. Empty stops the calls: once this returns, the previous listener
+// is neither running nor called again. E_INVALIDARG for a graph that was not made here.
+HRESULT SetSourceErrorListener(IGraphBuilder* graph, std::function<void()> listener);
+// Whether a source filter of `graph` reported an error since the graph last started running.
+bool SourceFailed(IGraphBuilder* graph);
 
 // UTF-16 <-> UTF-8 for names and paths that cross the layer.
 std::string ToUtf8(std::u16string_view text);

@@ -119,20 +119,77 @@ TEST_F(StateTest, WithoutACameraTheModuleLoadsButCannotShowOrRecord)
     EXPECT_EQ(Events(), EventList{});
 }
 
-TEST_F(StateTest, ACameraFailingDuringPreviewNeitherHangsNorConfusesTheState)
+// A camera that fails (here after a number of frames, as if unplugged) ends the preview by
+// itself, once; the module is stopped and can show again, from the same camera or another.
+TEST_F(StateTest, ACameraFailingDuringPreviewEndsThePreviewOnce)
 {
-    setenv("ZORAZ_VIRTUAL_CAMERA_ERROR_AFTER", "5", 1);
+    setenv("ZORAZ_VIRTUAL_CAMERAS", "2", 1);
+    // Enough frames that the graph is running before the camera fails: a failure while it
+    // starts fails the start itself.
+    setenv("ZORAZ_VIRTUAL_CAMERA_ERROR_AFTER", "12", 1);
     HRESULT loaded = Load();
     unsetenv("ZORAZ_VIRTUAL_CAMERA_ERROR_AFTER");
     ASSERT_EQ(loaded, S_OK);
     GiveOwner();
     ASSERT_EQ(video_->StartPreview(), S_OK);
     zoraz::test::Pump(800);
-    ASSERT_EQ(video_->SetCaptureFile(Path("gone.avi").c_str()), S_OK);
-    EXPECT_EQ(video_->StartCapture(), S_OK);
-    EXPECT_TRUE(FAILED(video_->StopCapture(TRUE)));  // nothing was recorded
+    EXPECT_EQ(Events(), (EventList{"+AV.Video", "-AV.Video"}));
+    // Stopped: nothing is left to end, and the graph can be lent as a stopped one.
     EXPECT_EQ(video_->StopPreview(), S_OK);
+    EXPECT_EQ(video_->StopCapture(FALSE), S_OK);
+    ComPtr<IGraphBuilder> graph;
+    EXPECT_EQ(video_->LockFilterGraph(graph.Put(), FALSE), S_OK);
+    EXPECT_EQ(video_->UnlockFilterGraph(), S_OK);
+    EXPECT_EQ(Events(), EventList{});
+
+    // The camera is back, and fails again after its frames: shown and ended again, or, when it
+    // fails while the graph starts, refused without a trace.
+    HRESULT again = video_->StartPreview();
+    zoraz::test::Pump(800);
+    if (again == S_OK)
+        EXPECT_EQ(Events(), (EventList{"+AV.Video", "-AV.Video"}));
+    else
+        EXPECT_EQ(again, E_FAIL);
+    EXPECT_EQ(Events(), EventList{});
+
+    // Another camera: its preview goes on until stopped.
+    auto cameras = media::ListCategory(CLSID_VideoInputDeviceCategory);
+    ASSERT_EQ(cameras.size(), 2u);
+    ASSERT_EQ(video_->SetVideoDevice(cameras[1].Get()), S_OK);
+    ASSERT_EQ(video_->StartPreview(), S_OK);
+    zoraz::test::Pump(500);
+    EXPECT_EQ(Events(), EventList{"+AV.Video"});
+    EXPECT_EQ(video_->StopPreview(), S_OK);
+    EXPECT_EQ(Events(), EventList{"-AV.Video"});
+}
+
+// A camera that fails during a capture: what was recorded up to then is finalised and copied to
+// the capture file, and the capture ends before the preview, as the stop methods would end them.
+TEST_F(StateTest, ACameraFailingDuringCaptureKeepsTheRecording)
+{
+    setenv("ZORAZ_VIRTUAL_CAMERA_ERROR_AFTER", "20", 1);
+    HRESULT loaded = Load();
+    unsetenv("ZORAZ_VIRTUAL_CAMERA_ERROR_AFTER");
+    ASSERT_EQ(loaded, S_OK);
+    GiveOwner();
+    std::string out = Path("lost.avi");
+    ASSERT_EQ(video_->SetCaptureFile(out.c_str()), S_OK);
+    ASSERT_EQ(video_->StartPreview(), S_OK);
+    ASSERT_EQ(video_->StartCapture(), S_OK);
+    zoraz::test::Pump(1200);
     EXPECT_EQ(Events(), (EventList{"+AV.Video", "+AV.Capture", "-AV.Capture", "-AV.Video"}));
+    EXPECT_EQ(video_->StopCapture(TRUE), S_OK);
+    EXPECT_EQ(video_->StopPreview(), S_OK);
+    EXPECT_EQ(Events(), EventList{});
+
+    zoraz::test::Discovered d = zoraz::test::Discover(out);
+    ASSERT_TRUE(d.ok) << d.text;
+    EXPECT_GT(d.seconds, 0.0) << d.text;
+    unsigned frames = 0, usPerFrame = 0;
+    ASSERT_TRUE(zoraz::test::AviFrames(out, &frames, &usPerFrame));
+    // Every frame the camera gave while recording is kept: at most the 20 it gave in all.
+    EXPECT_GT(frames, 0u);
+    EXPECT_LE(frames, 20u);
 }
 
 }  // namespace
