@@ -134,6 +134,16 @@ protected:
         EXPECT_EQ(Kind::Count(M(), &count), S_OK);
         return count;
     }
+    // Starts the module on its file at `path_`, adds an entry and restarts, so the entry is
+    // saved; the list the file then holds.
+    std::vector<typename Kind::Entry> StartWithOneSaved()
+    {
+        ConfigureDataFile<Kind>(path_);
+        this->Start();
+        Kind::Add(M(), "Saved");
+        this->Restart();
+        return ParseFile<Kind>(path_);
+    }
     std::string DefaultPath() { return this->env_.Home() + "/.local/share/Zoraz Modules/" + Kind::kDefaultFileName; }
 
     std::string path_ = this->env_.Root() + "/my " + Kind::kListName + ".dat";
@@ -183,11 +193,7 @@ TYPED_TEST_P(ReminderDataFileCases, ListAtTheDefaultPathIsLoadedWithoutSettings)
 TYPED_TEST_P(ReminderDataFileCases, FailedWriteAtAnyStepKeepsTheSavedList)
 {
     using K = TypeParam;
-    ConfigureDataFile<K>(this->path_);
-    this->Start();
-    K::Add(this->M(), "Saved");
-    this->Restart();
-    const auto saved = ParseFile<K>(this->path_);
+    const auto saved = this->StartWithOneSaved();
     ASSERT_EQ(saved.size(), 1u);
 
     for (int k = 0; k < kDurableStepCount; ++k) {
@@ -217,11 +223,7 @@ TYPED_TEST_P(ReminderDataFileCases, FailedWriteAtAnyStepKeepsTheSavedList)
 TYPED_TEST_P(ReminderDataFileCases, WriteCutOffAtAnyStepLeavesALoadableList)
 {
     using K = TypeParam;
-    ConfigureDataFile<K>(this->path_);
-    this->Start();
-    K::Add(this->M(), "Saved");
-    this->Restart();
-    const auto saved = ParseFile<K>(this->path_);
+    const auto saved = this->StartWithOneSaved();
     K::Add(this->M(), "Unsaved");
 
     // Terminate replaces the settings hive as well; the list is the last file it replaces.
