@@ -61,4 +61,17 @@ protected:
     bool registered_ = false;
 };
 
+// `Fixture` with the real speech server in place of the recording voice, so utterances become
+// WAV files under ZORAZ_AUDIO_OUT; its tests are skipped when the speech server is not built.
+template <class Fixture>
+class WithRealVoice : public Fixture {
+protected:
+    void SetUp() override
+    {
+        if (!ServerBuilt("Sayfold.so"))
+            GTEST_SKIP() << "needs the speech server";
+        this->Start(Voice::Real);
+    }
+};
+
 }  // namespace remindertest
