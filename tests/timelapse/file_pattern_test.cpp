@@ -6,6 +6,7 @@
 
 #include "SDK/TimeLapse/file_pattern.h"
 #include "SDK/TimeLapse/time_stamp.h"
+#include "platform/clock/test_clock.h"
 #include "platform/imaging/encoders.h"
 
 namespace {
@@ -79,6 +80,9 @@ TEST(TimeStamp, ReadsHourMinuteSecondMonthDayYearWithoutLeadingZeros)
     };
     for (const Case& c : cases)
         EXPECT_EQ(StampText(c.time), c.text);
+    // The module stamps the local time, which the test clock stands in for.
+    zoraz::clock::ScopedTestClock clock(SYSTEMTIME{2003, 3, 1, 3, 9, 5, 7, 42});
+    EXPECT_EQ(StampText(zoraz::clock::NowSystemTime()), "9:5:7 3/3/2003");
 }
 
 }  // namespace
