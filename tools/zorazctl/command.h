@@ -48,6 +48,8 @@ public:
     std::string Value(std::string_view option) const;
     // The arguments that are not options, in order.
     const std::vector<std::string>& Positional() const { return positional_; }
+    // Every option given, with its value ("" for an option without one), in the order given.
+    const std::vector<std::pair<std::string, std::string>>& InOrder() const { return values_; }
 
 private:
     friend int RunCommand(const Command& command, const std::vector<std::string>& args);

@@ -16,7 +16,7 @@
 namespace zorazctl {
 
 extern const Command kStatusCommand, kExecCommand, kRunCommand, kPowerCommand, kTimersCommand, kSayCommand,
-    kPillsCommand, kAppointmentsCommand, kDevicesCommand, kCaptureCommand;
+    kPillsCommand, kAppointmentsCommand, kDevicesCommand, kCaptureCommand, kTimeLapseCommand;
 
 namespace {
 
@@ -32,6 +32,7 @@ const Command* const kCommands[] = {
     &kAppointmentsCommand,
     &kDevicesCommand,
     &kCaptureCommand,
+    &kTimeLapseCommand,
 };
 
 int Overview(FILE* out)
