@@ -24,17 +24,17 @@ void Tell(HWND owner, const char* text)
 // link to it), so that the folder never lacks a main program. An existing backup, like a
 // missing program, refuses the step. Where the file system has no hard links, the backup is a
 // copy that keeps the mode.
-bool KeepBackup(const std::string& program, const std::string& backup)
+std::error_code KeepBackup(const std::string& program, const std::string& backup)
 {
     std::error_code ec;
     fs::create_hard_link(program, backup, ec);
     if (ec == std::errc::operation_not_permitted || ec == std::errc::operation_not_supported ||
         ec == std::errc::too_many_links) {
         if (!fs::is_regular_file(program, ec))
-            return false;
-        return fs::copy_file(program, backup, fs::copy_options::none, ec) && !ec;
+            return ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory);
+        fs::copy_file(program, backup, fs::copy_options::none, ec);
     }
-    return !ec;
+    return ec;
 }
 
 // Puts the old program back under its own name, whatever the replacement got to.
@@ -60,8 +60,9 @@ bool RunInstallation(const InstallRequest& request, std::span<const uint8_t> ima
     }
 
     bool patched = false;
-    if (!KeepBackup(program, backup)) {
-        Tell(owner, kCannotFind);
+    if (std::error_code ec = KeepBackup(program, backup)) {
+        // A name longer than the file system takes is said so, not taken for a missing program.
+        Tell(owner, ec == std::errc::filename_too_long ? kPathTooLong : kCannotFind);
     } else if (WriteFileAtomically(program, image, nullptr)) {
         std::error_code ec;
         fs::remove(backup, ec);

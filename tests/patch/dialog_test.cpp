@@ -48,6 +48,14 @@ TEST_F(DialogTest, StartsWithTheRecordedFolder)
     EXPECT_EQ(Control<QLineEdit>(dialog, 1001)->text().toStdString(), Folder());
 }
 
+TEST_F(DialogTest, LongRecordedFolderIsTakenWhole)
+{
+    const std::string folder = "/srv/" + std::string(400, 'z') + "/";
+    RecordFolder(folder);
+    PatchDialog dialog;
+    EXPECT_EQ(Control<QLineEdit>(dialog, 1001)->text().toStdString(), folder);
+}
+
 TEST_F(DialogTest, StartsEmptyWithoutARecordedFolder)
 {
     RecordFolder("");

@@ -74,14 +74,32 @@ TEST_F(InstallationTest, LeftoverBackupRefusesTheInstallationAndLosesNothing)
     EXPECT_EQ(Names(), (std::vector<std::string>{"zoraz", "zoraz.bak"}));
 }
 
-TEST_F(InstallationTest, PathThatDoesNotFitIsRefusedNotCut)
+// A folder whose names the system cannot take: refused with a message, never cut to fit.
+struct LongPathCase {
+    const char* name;
+    std::string tail;
+};
+
+void PrintTo(const LongPathCase& c, std::ostream* os)
 {
-    const std::string folder = Folder() + std::string(kMaxPathBytes, 'a') + "/";
-    EXPECT_FALSE(RunInstallation({folder, false}, UpdatedProgramImage(), nullptr));
+    *os << c.name;
+}
+
+class LongPathTest : public InstallFolderTest, public ::testing::WithParamInterface<LongPathCase> {};
+
+TEST_P(LongPathTest, IsRefusedNotCut)
+{
+    PutOldProgram();
+    EXPECT_FALSE(RunInstallation({Folder() + GetParam().tail, false}, UpdatedProgramImage(), nullptr));
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_NE(messages_[0].find("too long"), std::string::npos) << messages_[0];
-    EXPECT_TRUE(Names().empty());
+    EXPECT_EQ(Names(), std::vector<std::string>{"zoraz"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, LongPathTest,
+                         ::testing::Values(LongPathCase{"WholePathTooLong", std::string(kMaxPathBytes, 'a') + "/"},
+                                           LongPathCase{"FolderNameTooLong", std::string(300, 'a') + "/"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A failure at one step of writing the new program.
 struct FailingStep {

@@ -1,11 +1,18 @@
 // The programs themselves: Mendkit's scripted installs (including one whose writes the system
 // cuts short), the two releases of the main program, and the whole path a user takes from
-// scripts/install.sh to the updated program.
+// scripts/install.sh to the updated program running against the robot simulator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <sstream>
+
+#include <QProcess>
+#include <QThread>
 
 #include "tests/patch/patch_fixture.h"
+#include "tests/support/sim_fixture.h"
 #include "tests/support/test_env.h"
 
 namespace zoraz::patch::test {
@@ -72,8 +79,8 @@ TEST(ReleaseTest, EachBuildTellsItsVersion)
     EXPECT_EQ(out, "Zoraz 1.1.0.1\n");
 }
 
-// The tree must be fully built: install.sh builds whatever is missing, which is no work for a
-// test.
+// The tree must have been built whole: install.sh builds whatever is missing, which is no
+// work for a test (bringing an already built tree up to date is).
 bool TreeIsBuilt(std::string* why)
 {
     const fs::path build = ZORAZ_BUILD_DIR;
@@ -82,10 +89,19 @@ bool TreeIsBuilt(std::string* why)
         return false;
     }
     std::string out;
-    if (RunProgram("ninja", {"-C", build.string(), "-n"}, &out) != 0 ||
-        out.find("no work to do") == std::string::npos) {
-        *why = "the tree is not fully built, and scripts/install.sh would build the rest";
+    if (RunProgram("ninja", {"-C", build.string(), "-t", "targets", "all"}, &out) != 0) {
+        *why = "cannot list the build's targets with ninja";
         return false;
+    }
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("bin/"))
+            continue;
+        const std::string output = line.substr(0, line.find(':'));
+        if (!fs::exists(build / output)) {
+            *why = "the tree is not fully built (no " + output + "), and scripts/install.sh would build the rest";
+            return false;
+        }
     }
     return true;
 }
@@ -109,6 +125,29 @@ TEST_F(ScriptedInstallTest, UpdatesAnInstallationMadeByTheInstallScript)
     EXPECT_EQ(RunProgram(folder + "zoraz", {"--version"}, &out), 0) << out;
     EXPECT_EQ(out, "Zoraz 1.1.0.1\n");
     EXPECT_FALSE(fs::exists(folder + "zoraz.bak"));
+
+    // The updated program starts from the installation against the simulator: it switches the
+    // robot on and, asked to end, switches it off again.
+    ::zoraz::test::RobotSimulator sim(::zoraz::test::SimSettings().WithState("monitor"));
+    ASSERT_TRUE(sim.Running()) << sim.StartError();
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("ZORAZ_VIRTUAL_DEVICES", "1");
+    program.setProcessEnvironment(environment);
+    program.start(QString::fromStdString(folder + "zoraz"), {"-Embedding"});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    auto logged = [&sim](const char* bytes) {
+        std::vector<std::string> log = sim.LoggedBytes();
+        return std::find(log.begin(), log.end(), bytes) != log.end();
+    };
+    for (int i = 0; i < 300 && !logged("90 01 00 00"); ++i)
+        QThread::msleep(50);
+    EXPECT_TRUE(logged("90 01 00 00")) << "the updated program did not switch the robot on";
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(15000)) << "the updated program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(logged("90 00 00 00")) << "the updated program did not switch the robot off";
 }
 
 }  // namespace
