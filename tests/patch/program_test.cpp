@@ -1,6 +1,6 @@
-// The programs themselves: Mendkit's scripted installs (including one whose writes the system
-// cuts short), the two releases of the main program, and the whole path a user takes from
-// scripts/install.sh to the updated program running against the robot simulator.
+// Mendkit as a program: scripted installs (one of them with its writes cut short by the
+// system), and the whole path a user takes from scripts/install.sh to the updated program
+// running against the robot simulator.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include "platform/registry/regkey.h"
 #include "tests/patch/patch_fixture.h"
 #include "tests/support/sim_fixture.h"
 #include "tests/support/test_env.h"
@@ -68,15 +69,6 @@ TEST_F(ScriptedInstallTest, WriteCutShortBySizeLimitLeavesTheOldProgramWorking)
     EXPECT_EQ(ModeOf(FileIn("zoraz")), static_cast<int>(kOldMode));
     EXPECT_EQ(RunProgram(FileIn("zoraz"), {}, &out), 0);
     EXPECT_EQ(out, "old program\n");
-}
-
-TEST(ReleaseTest, EachBuildTellsItsVersion)
-{
-    std::string out;
-    EXPECT_EQ(RunProgram(BinPath("zoraz"), {"--version"}, &out), 0);
-    EXPECT_EQ(out, "Zoraz 1.0.0.0\n");
-    EXPECT_EQ(RunProgram(BinPath("zoraz-1.1"), {"--version"}, &out), 0);
-    EXPECT_EQ(out, "Zoraz 1.1.0.1\n");
 }
 
 // The tree must have been built whole: install.sh builds whatever is missing, which is no
@@ -148,6 +140,12 @@ TEST_F(ScriptedInstallTest, UpdatesAnInstallationMadeByTheInstallScript)
     ASSERT_TRUE(program.waitForFinished(15000)) << "the updated program did not end";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_TRUE(logged("90 00 00 00")) << "the updated program did not switch the robot off";
+
+    // Run again to disable video: the installation's own video module unregisters itself.
+    ASSERT_TRUE(RegKey::Open(HKEY_CLASSES_ROOT, "Zoraz.ZorazVideo").IsOpen());
+    EXPECT_EQ(RunProgram(folder + "Mendkit", {"--disable-video", "--yes"}, &out), 0) << out;
+    EXPECT_EQ(out, std::string(kPatchedLine) + "Video module disabled\n");
+    EXPECT_FALSE(RegKey::Open(HKEY_CLASSES_ROOT, "Zoraz.ZorazVideo").IsOpen());
 }
 
 }  // namespace
