@@ -47,7 +47,8 @@ bool ParseOptions(const QStringList& arguments, Options* options, int* exitCode)
         return false;
     }
     if (parser.isSet(help)) {
-        std::printf("%s", qPrintable(parser.helpText()));
+        // No application object exists yet to name the program in the usage line.
+        std::printf("%s", qPrintable(parser.helpText().replace("<executable_name>", kProgramName)));
         *exitCode = 0;
         return false;
     }
