@@ -118,6 +118,8 @@ struct FailurePoint {
     const char* message;
 };
 
+void PrintTo(const FailurePoint& c, std::ostream* os) { *os << c.name; }
+
 class StartupFailureTest : public ProgramTest, public ::testing::WithParamInterface<FailurePoint> {};
 
 TEST_P(StartupFailureTest, EndsWithItsMessageAndWithoutPowerCommands)

@@ -17,6 +17,8 @@ struct ModeCase {
     const char* powerText;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
 class PollModeTest : public ProgramTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(PollModeTest, ShowsTheModeTheRobotReports)
