@@ -10,21 +10,13 @@
 #include "zoraz/app/wait_cursor.h"
 
 namespace zoraz::app {
-namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-
-}  // namespace
 
 void ControlWindow::run(const panel::Plan& plan)
 {
     namespace step = panel::step;
     for (const panel::Step& s : plan) {
         const bool goOn = std::visit(
-            Overloaded{
+            panel::Overloaded{
                 [&](const step::Send& send) {
                     // Results are not looked at: the robot's status tells what took.
                     if (session_.device)

@@ -98,8 +98,8 @@ Plan ControlPanel::Command(ControlId id, const ZORAZ_STATUS& status)
     case Action::Walk: Walk(c, status); break;
     case Action::Fast: Fast(c, status); break;
     case Action::Light: Send(RobotCall::ChangeLight); break;
-    case Action::VideoChannel: VideoChannel(); break;
-    case Action::ControlChannel: ControlChannel(); break;
+    case Action::VideoChannel: Channel(ControlGroup::Video); break;
+    case Action::ControlChannel: Channel(ControlGroup::Control); break;
     case Action::Mode: Mode(); break;
     case Action::Video: Video(!videoOn_, true); break;
     case Action::Speaker: Send(RobotCall::SetSpeaker, Pressed(id) ? ZORAZ_SPEAKER_ON : ZORAZ_SPEAKER_OFF); break;

@@ -83,8 +83,7 @@ private:
 
     // The confirmed settings (panel_settings.cpp).
     void Mode();
-    void VideoChannel();
-    void ControlChannel();
+    void Channel(ControlGroup group);  // ControlGroup::Video or ControlGroup::Control
     void ArmLock(const ControlEntry& c, const ZORAZ_STATUS& s);
     void Power();
     void SpeakerOff(int pauseMs);

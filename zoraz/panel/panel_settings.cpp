@@ -46,26 +46,36 @@ void ControlPanel::Mode()
     SpeakerBackOn();
 }
 
-void ControlPanel::VideoChannel()
-{
-    Add(step::PollTimer{false});
-    SpeakerOff(300);
-    const LONG channel = CheckedValue(ControlGroup::Video, 0);
-    Send(RobotCall::SetVideoChannel, channel);
-    Add(step::Confirm{{Setting::VideoChannel, channel, 20, "Unable to set video channel. Try again?"}});
-    Add(step::Wait{200});
-    SpeakerBackOn();
-    Add(step::PollTimer{true});
-}
+namespace {
 
-void ControlPanel::ControlChannel()
+// The two channel changes: the poll stops around them, the speaker pauses before and the
+// robot settles after.
+struct ChannelChange {
+    ControlGroup group;
+    RobotCall call;
+    Setting setting;
+    int speakerPauseMs;
+    int rounds;
+    const char* question;
+    int settleMs;
+};
+
+constexpr ChannelChange kVideoChannel{ControlGroup::Video, RobotCall::SetVideoChannel, Setting::VideoChannel,
+                                      300, 20, "Unable to set video channel. Try again?", 200};
+constexpr ChannelChange kControlChannel{ControlGroup::Control, RobotCall::SetControlChannel, Setting::ControlChannel,
+                                        500, 150, "Unable to set control channel. Try again?", 300};
+
+}  // namespace
+
+void ControlPanel::Channel(ControlGroup group)
 {
+    const ChannelChange& change = group == ControlGroup::Video ? kVideoChannel : kControlChannel;
     Add(step::PollTimer{false});
-    SpeakerOff(500);
-    const LONG channel = CheckedValue(ControlGroup::Control, 0);
-    Send(RobotCall::SetControlChannel, channel);
-    Add(step::Confirm{{Setting::ControlChannel, channel, 150, "Unable to set control channel. Try again?"}});
-    Add(step::Wait{300});
+    SpeakerOff(change.speakerPauseMs);
+    const LONG channel = CheckedValue(change.group, 0);
+    Send(change.call, channel);
+    Add(step::Confirm{{change.setting, channel, change.rounds, change.question}});
+    Add(step::Wait{change.settleMs});
     SpeakerBackOn();
     Add(step::PollTimer{true});
 }

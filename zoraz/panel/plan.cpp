@@ -4,11 +4,6 @@
 namespace zoraz::panel {
 namespace {
 
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-
 const char* SettingName(Setting setting)
 {
     switch (setting) {

@@ -74,6 +74,12 @@ using Step = std::variant<step::Send, step::Wait, step::ReadStatus, step::Confir
                           step::Tell, step::PollTimer, step::Video, step::OpenMenu>;
 using Plan = std::vector<Step>;
 
+// Visits a Step with one lambda per kind.
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
 // One line per step: "Move(1, 1)", "Wait 300", "Confirm mode 5 (100 rounds)", "Show 1071 on lit".
 std::string Describe(const Step& step);
 std::vector<std::string> Describe(const Plan& plan);
