@@ -92,6 +92,8 @@ private:
 
     // What the robot's status shows (panel_status.cpp).
     void ShowMode(const ModeShown& shown);
+    // Enables and disables the buttons the enabling tables decide for `mode`.
+    void ApplyEnabling(LONG mode);
     void ShowChannels(const ZORAZ_STATUS& s);
 
     std::span<const ModeEnabling> enabling_;

@@ -14,11 +14,10 @@ constexpr ControlId kVideoChannelButtons[2] = {ControlId::VideoChannel1, Control
 
 }  // namespace
 
-void ControlPanel::ShowMode(const ModeShown& shown)
+void ControlPanel::ApplyEnabling(LONG mode)
 {
-    SetChecked(shown.button, true);
     for (const ModeEnabling& table : enabling_) {
-        const EnablingRow* row = table.RowFor(shown.mode);
+        const EnablingRow* row = table.RowFor(mode);
         if (row == nullptr)
             continue;
         for (ControlId id : table.concerned) {
@@ -28,6 +27,12 @@ void ControlPanel::ShowMode(const ModeShown& shown)
             State(id).enabled = enabled;
         }
     }
+}
+
+void ControlPanel::ShowMode(const ModeShown& shown)
+{
+    SetChecked(shown.button, true);
+    ApplyEnabling(shown.mode);
     if (shown.power != PowerFace::Unchanged) {
         const bool off = shown.power == PowerFace::SwitchedOff;
         SetChecked(ControlId::Power, off);
