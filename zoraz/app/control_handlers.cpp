@@ -15,6 +15,9 @@ void ControlWindow::onCommand(int id)
         return;
     }
     if (const panel::ControlEntry* c = panel::FindControl(id)) {
+        // Without a video module "Video On" has nothing to turn on, by click or by key.
+        if (c->id == panel::ControlId::VideoOn && !session_.video)
+            return;
         if (session_.device)
             run(panel_.Command(c->id, session_.status));
         return;
@@ -38,6 +41,8 @@ QAbstractButton* ControlWindow::control(int id) const
 
 void ControlWindow::showVideo(bool on, bool preview)
 {
+    if (!videoWindow_)
+        return;
     if (on) {
         videoWindow_->show();
         if (session_.video && preview) {

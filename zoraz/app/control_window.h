@@ -15,6 +15,7 @@
 #include "platform/com/guid.h"
 #include "zoraz/app/control_table.h"
 #include "zoraz/app/module_commands.h"
+#include "zoraz/app/release.h"
 #include "zoraz/app/robot_session.h"
 #include "zoraz/panel/control_panel.h"
 
@@ -146,7 +147,7 @@ private:
 
     Options options_;
     RobotSession session_;
-    panel::ControlPanel panel_;
+    panel::ControlPanel panel_{BuiltRelease().enabling, BuiltRelease().enableAfterModeButton};
     std::map<int, QAbstractButton*> controls_;
 
     int nextModuleCommandId_ = kFirstModuleCommand;
@@ -156,6 +157,7 @@ private:
     std::unique_ptr<ScriptWindow> scriptWindow_;
     bool captureRunning_ = false;
     std::unique_ptr<QMenu> popup_;
+    qsizetype builtInMenuItems_ = 0;  // the popup's own items; module submenus follow them
     std::unique_ptr<VideoWindow> videoWindow_;
     std::unique_ptr<ButtonPictures> pictures_;
     std::vector<CLSID> loadedModules_;

@@ -5,7 +5,8 @@
 
 namespace zoraz::panel {
 
-ControlPanel::ControlPanel(std::span<const ModeEnabling> enabling) : enabling_(enabling)
+ControlPanel::ControlPanel(std::span<const ModeEnabling> enabling, bool afterModeButton)
+    : enabling_(enabling), enableAfterModeButton_(afterModeButton)
 {
     const auto controls = Controls();
     for (std::size_t i = 0; i < controls.size(); ++i)

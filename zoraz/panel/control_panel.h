@@ -19,8 +19,9 @@ namespace zoraz::panel {
 
 class ControlPanel {
 public:
-    // `enabling`: which buttons each robot mode enables, applied after each mode a poll shows.
-    explicit ControlPanel(std::span<const ModeEnabling> enabling = ReleaseEnabling());
+    // `enabling`: which buttons each robot mode enables, applied after each mode a poll shows
+    // and, with `afterModeButton`, also after each mode button for the mode it selected.
+    explicit ControlPanel(std::span<const ModeEnabling> enabling = ReleaseEnabling(), bool afterModeButton = false);
 
     // The user's click has flipped control `id` the way the widget itself does (a toggle
     // changes, a radio button is checked); its command follows with Command.
@@ -97,6 +98,7 @@ private:
     void ShowChannels(const ZORAZ_STATUS& s);
 
     std::span<const ModeEnabling> enabling_;
+    bool enableAfterModeButton_;
     Buttons buttons_{};
     LONG walk_ = 0;
     bool robotOn_ = true;

@@ -44,6 +44,8 @@ void ControlPanel::Mode()
     Send(RobotCall::SetMode, target);
     Add(step::Confirm{{Setting::Mode, target, 100, "Unable to change mode. Try again?"}});
     SpeakerBackOn();
+    if (enableAfterModeButton_)
+        ApplyEnabling(target);
 }
 
 namespace {

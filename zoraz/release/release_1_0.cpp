@@ -5,9 +5,15 @@ namespace zoraz::app {
 
 const Release& BuiltRelease()
 {
-    static constexpr Release kRelease{
+    static const Release kRelease{
         .fileVersion = "1.0.0.0",
         .versionLine = "Zoraz Version 1.0",
+        .controlModuleMissing = "Cannot load control module.",
+        .videoInterfaceMissing = "Cannot initialize video module",
+        .videoOptional = false,
+        .nothingToConfigure = nullptr,
+        .enabling = panel::ReleaseEnabling(),
+        .enableAfterModeButton = false,
     };
     return kRelease;
 }
