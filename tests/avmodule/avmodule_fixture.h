@@ -30,7 +30,14 @@ public:
 
 class VideoModuleTest : public zoraz::test::KernelSessionTest {
 protected:
-    VideoModuleTest() : KernelSessionTest({"Lensor.so"}) {}
+    // `more`: the servers of modules tested together with the video module ("Slowframe.so").
+    explicit VideoModuleTest(std::vector<std::string> more = {})
+        : KernelSessionTest([&] {
+              more.insert(more.begin(), "Lensor.so");
+              return more;
+          }())
+    {
+    }
     void SetUp() override;
     void TearDown() override;
 

@@ -25,12 +25,6 @@ HRESULT FramePainter::SampleCB(double, IMediaSample* sample)
     return S_OK;
 }
 
-void TimeLapseTest::SetUp()
-{
-    VideoModuleTest::SetUp();
-    ASSERT_EQ(zoraz::test::RegisterServer("Slowframe.so"), S_OK);
-}
-
 void TimeLapseTest::TearDown()
 {
     timeLapse_.Reset();

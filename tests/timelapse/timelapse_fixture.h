@@ -1,7 +1,7 @@
 // The time-lapse tests' fixture: the video module's fixture (Hubcore and Lensor in a private
-// registry, the virtual camera) with Slowframe registered too, the test clock standing at
-// 09:05:07 on 3 March 2003, and a painter tap a test can put in front of the module's tap so
-// that the frames it sees have known colours.
+// registry, the virtual camera) with Slowframe registered too (and checked for leaks at
+// tear-down), the test clock standing at 09:05:07 on 3 March 2003, and a painter tap a test can
+// put in front of the module's tap so that the frames it sees have known colours.
 #pragma once
 
 #include <atomic>
@@ -26,7 +26,7 @@ public:
 
 class TimeLapseTest : public avtest::VideoModuleTest {
 protected:
-    void SetUp() override;
+    TimeLapseTest() : VideoModuleTest({"Slowframe.so"}) {}
     void TearDown() override;
 
     // Loads the time-lapse module through the kernel (which loads the video module when it is
