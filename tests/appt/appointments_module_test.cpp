@@ -157,7 +157,7 @@ TEST_F(AppointmentTest, SettingsAndListSurviveARestart)
     EXPECT_EQ(TimerIds(), std::vector<ULONG>{time});
     RegKey key = RegKey::Open(HKEY_CURRENT_USER, SettingsKey());
     EXPECT_EQ(key.ReadDword("RmOld"), 0u);
-    EXPECT_EQ(key.ReadDword("NextID"), fresh + 1);
+    EXPECT_EQ(key.ReadDword("NextID"), fresh + 2);  // stored as each appointment is added
     EXPECT_EQ(key.ReadString("ApptsFile"), expectedDefault);
 }
 
