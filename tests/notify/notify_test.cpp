@@ -27,6 +27,20 @@ protected:
         return bus;
     }
 
+    // Starts a bus named `busName` with a notification service on it, posts `summary` and
+    // expects the service to receive it, and only it; the bus stops again at the end.
+    void ExpectPostReaches(const char* busName, const char* summary)
+    {
+        SCOPED_TRACE(busName);
+        auto bus = StartBus(busName);
+        NotificationService service(bus->Address());
+        ASSERT_TRUE(service.IsRegistered());
+        PostNotification(summary, "");
+        const auto& got = service.WaitFor(1);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].summary, QString::fromUtf8(summary));
+    }
+
     zoraz::test::TestEnvironment env_;
 };
 
@@ -56,16 +70,8 @@ TEST_F(NotifyTest, WithoutAServiceNothingIsShownAndTheNextOneStillArrives)
     // nobody waits for.
     auto empty = StartBus("empty");
     PostNotification("Nobody listens", "");
-
-    // Posts go out in order, so the next one arriving elsewhere shows the first did not hold
-    // anything up.
-    auto bus = StartBus("bus");
-    NotificationService service(bus->Address());
-    ASSERT_TRUE(service.IsRegistered());
-    PostNotification("Second", "body");
-    const auto& got = service.WaitFor(1);
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].summary, QStringLiteral("Second"));
+    // Posts go out in order, so the next one arriving elsewhere shows the first held nothing up.
+    ExpectPostReaches("bus", "Second");
 }
 
 TEST_F(NotifyTest, WithoutABusNothingHappensAndABusThatComesLaterIsReached)
@@ -76,32 +82,13 @@ TEST_F(NotifyTest, WithoutABusNothingHappensAndABusThatComesLaterIsReached)
     // An address whose bus is gone.
     qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray("unix:path=") + QByteArray::fromStdString(env_.Root()) + "/gone");
     PostNotification("Gone bus", "");
-
-    auto bus = StartBus("bus");
-    NotificationService service(bus->Address());
-    ASSERT_TRUE(service.IsRegistered());
-    PostNotification("Back", "");
-    const auto& got = service.WaitFor(1);
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].summary, QStringLiteral("Back"));
+    ExpectPostReaches("bus", "Back");
 }
 
 TEST_F(NotifyTest, ABusThatWentAwayAndCameBackIsReachedAgain)
 {
-    {
-        auto first = StartBus("first");
-        NotificationService service(first->Address());
-        ASSERT_TRUE(service.IsRegistered());
-        PostNotification("First", "");
-        ASSERT_EQ(service.WaitFor(1).size(), 1u);
-    }
-    auto second = StartBus("second");
-    NotificationService service(second->Address());
-    ASSERT_TRUE(service.IsRegistered());
-    PostNotification("Second", "");
-    const auto& got = service.WaitFor(1);
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].summary, QStringLiteral("Second"));
+    ExpectPostReaches("first", "First");  // its bus stops when it returns
+    ExpectPostReaches("second", "Second");
 }
 
 }  // namespace

@@ -52,21 +52,7 @@ bool SameRecord(const TimerRecord& a, const TimerRecord& b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-class TimerDurabilityTest : public TimerTest {
-protected:
-    // The live records as the module hands them out.
-    std::vector<TimerRecord> Live()
-    {
-        std::vector<TimerRecord> out;
-        ComPtr<IEnumZorazTimers> e;
-        EXPECT_EQ(timer_->EnumTimers(e.Put()), S_OK);
-        TimerRecord r{};
-        ULONG fetched = 0;
-        while (e && e->Next(1, &r, &fetched) == S_OK)
-            out.push_back(r);
-        return out;
-    }
-};
+using TimerDurabilityTest = TimerTest;
 
 TEST_F(TimerDurabilityTest, EachChangeIsStoredBeforeTheCallReturns)
 {
@@ -96,7 +82,7 @@ TEST_F(TimerDurabilityTest, EachChangeIsStoredBeforeTheCallReturns)
         SCOPED_TRACE(step.name);
         step.act();
         Stored stored = ReadStored();
-        std::vector<TimerRecord> live = Live();
+        std::vector<TimerRecord> live = Enumerated();
         ASSERT_EQ(IdsOf(stored.timers), IdsOf(live));
         for (size_t i = 0; i < live.size(); ++i)
             EXPECT_TRUE(SameRecord(stored.timers[i], live[i])) << "timer " << live[i].id;
