@@ -2,9 +2,10 @@
 // list of records that name timers of the timer module, keeps it in a data file between runs,
 // and speaks through the speech module when "Timer.Expire" names one of its timers.
 //
-// The settings and the data file are written after every change (batched by SaveBatch, so one
-// call or one page's Apply is one write of each), not only at Terminate: a crash, a kill or a
-// power cut loses nothing already done. A timer a record takes is stored by the timer module
+// The settings and the data file are written after every change, not only at Terminate, so a
+// crash, a kill or a power cut loses nothing already done. SaveBatch makes one call, one
+// reminder or one page's Apply a single save: the data file once (and only when the list or its
+// path changed), each changed setting once (the registry store writes a value at a time). A timer a record takes is stored by the timer module
 // before this list is written; a timer a record gives up is given back only after this list
 // is written (ReleaseLater). So the list on disk never names a timer that is not stored.
 //
