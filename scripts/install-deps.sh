@@ -11,6 +11,7 @@ packages=(
   libespeak-ng-dev espeak-ng-data
   libgtest-dev libgmock-dev libbenchmark-dev
   libxkbcommon-dev xvfb xauth fonts-dejavu-core
+  dbus-daemon
 )
 
 missing=()

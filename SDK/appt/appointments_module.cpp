@@ -5,8 +5,15 @@
 
 #include "SDK/reminders/text.h"
 #include "platform/clock/local_time.h"
+#include "platform/notify/notify.h"
 
 namespace zoraz::appt {
+namespace {
+
+// An appointment has no name of its own: the notification's title says what it is.
+constexpr const char* kAppointmentSummary = "Appointment";
+
+}  // namespace
 
 // --- Settings --------------------------------------------------------------------------------
 
@@ -31,6 +38,7 @@ void AppointmentsModule::WriteSettings(RegKey& key)
 HRESULT AppointmentsModule::SetRemoveOld(BOOL on)
 {
     removeOld_ = on != 0;
+    RequestSave();
     return S_OK;
 }
 
@@ -47,15 +55,17 @@ HRESULT AppointmentsModule::Changed(AppointmentEntry* a, const AppointmentRecord
     a->description = reminders::FromCString(record.description);
     ULONG oldAdvanceTimer = std::exchange(a->advanceTimer, 0);
     a->advance = record.advance;
-    if (oldAdvanceTimer != 0 && Timer() != nullptr)
-        Timer()->ReleaseTimer(oldAdvanceTimer);
+    // The new advance timer is made (and stored) first; the old one is given back once the
+    // list that no longer names it is written.
+    if (oldAdvanceTimer != 0)
+        ReleaseLater(oldAdvanceTimer);
     return CreateAdvanceTimer(record.id);
 }
 
 void AppointmentsModule::Removed(const AppointmentEntry& a)
 {
-    if (a.advanceTimer != 0 && Timer() != nullptr)
-        Timer()->ReleaseTimer(a.advanceTimer);
+    if (a.advanceTimer != 0)
+        ReleaseLater(a.advanceTimer);
 }
 
 HRESULT AppointmentsModule::CreateAdvanceTimer(ULONG appointmentId)
@@ -118,6 +128,8 @@ void AppointmentsModule::Remind(ULONG timerId)
 
 void AppointmentsModule::Speak(const std::optional<std::string>& description)
 {
+    // Seen as well as heard: the notification does not depend on a voice or a sound card.
+    notify::PostNotification(kAppointmentSummary, description.value_or(""));
     if (Speech() == nullptr)
         return;
     std::u16string text = reminders::Utf8ToUtf16(description.value_or(""));

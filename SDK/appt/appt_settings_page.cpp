@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "SDK/reminders/save_batch.h"
 #include "SDK/reminders/ui/data_file_field.h"
 
 namespace zoraz::appt {
@@ -37,6 +38,7 @@ void ApptSettingsPage::OnInitDialog(QWidget* page)
 
 HRESULT ApptSettingsPage::OnApply(IAppointmentReminder* module)
 {
+    reminders::SaveBatch batch;  // both values are written together, once
     HRESULT hr = module->SetRemoveOld(removeOld_->isChecked() ? TRUE : FALSE);
     if (FAILED(hr))
         return hr;

@@ -5,6 +5,7 @@
 
 #include "SDK/med/prompt.h"
 #include "SDK/reminders/text.h"
+#include "platform/notify/notify.h"
 
 namespace zoraz::med {
 namespace {
@@ -97,20 +98,21 @@ HRESULT MedicationModule::Changed(PillEntry* pill, const PillRecord& record)
     pill->timerIds = next.timerIds;
     if (Timer() == nullptr)
         return S_OK;
-    for (const auto& [id, n] : before)
-        for (int k = CountOf(after, id); k < n; ++k)
-            Timer()->ReleaseTimer(id);
+    // New references are taken (and stored by the timer module) before this list is written;
+    // old ones are given back after it.
     for (const auto& [id, n] : after)
         for (int k = CountOf(before, id); k < n; ++k)
             Timer()->AddRefTimer(id);
+    for (const auto& [id, n] : before)
+        for (int k = CountOf(after, id); k < n; ++k)
+            ReleaseLater(id);
     return S_OK;
 }
 
 void MedicationModule::Removed(const PillEntry& pill)
 {
-    if (Timer() != nullptr)
-        for (int i = 0; i < pill.count; ++i)
-            Timer()->ReleaseTimer(pill.timerIds[i]);
+    for (int i = 0; i < pill.count; ++i)
+        ReleaseLater(pill.timerIds[i]);
 }
 
 // --- Repeats and prompt ------------------------------------------------------------------------
@@ -118,6 +120,7 @@ void MedicationModule::Removed(const PillEntry& pill)
 HRESULT MedicationModule::SetRepeats(ULONG repeats)
 {
     repeats_ = repeats;
+    RequestSave();
     return S_OK;
 }
 
@@ -132,6 +135,7 @@ HRESULT MedicationModule::GetRepeats(ULONG* repeats)
 HRESULT MedicationModule::SetPrompt(const char* prompt)
 {
     prompt_ = reminders::FromCString(prompt);
+    RequestSave();
     return S_OK;
 }
 
@@ -153,6 +157,9 @@ void MedicationModule::Remind(ULONG timerId)
         for (int k = 0; k < pill.count; ++k) {
             if (pill.timerIds[k] != timerId)
                 continue;
+            // Seen as well as heard: the notification does not depend on a voice or a sound card.
+            notify::PostNotification(pill.name.value_or("").empty() ? kModuleNameMedication : *pill.name,
+                                     pill.description.value_or(""));
             std::u16string text = reminders::Utf8ToUtf16(ExpandPrompt(prompt_, pill.name, pill.description));
             for (ULONG r = 0; r < repeats_ && Speech() != nullptr; ++r)
                 Speech()->Speak(text.c_str());

@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 
 #include "SDK/med/prompt.h"
+#include "SDK/reminders/save_batch.h"
 #include "SDK/reminders/text.h"
 #include "SDK/reminders/ui/data_file_field.h"
 
@@ -61,6 +62,7 @@ void MedSettingsPage::OnInitDialog(QWidget* page)
 
 HRESULT MedSettingsPage::OnApply(IMedicationReminder* module)
 {
+    reminders::SaveBatch batch;  // the three values are written together, once
     std::string prompt = reminders::CutUtf8(prompt_->toPlainText().toStdString(), kMaxPromptBytes);
     HRESULT hr = module->SetPrompt(prompt.c_str());
     if (FAILED(hr))

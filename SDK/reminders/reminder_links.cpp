@@ -14,9 +14,10 @@ HRESULT ReminderLinks::Open(IZorazKernel* kernel, const char* ownEvent)
     HRESULT hr = FindOrLoadModule(kernel, CLSID_Timer, &timer_);
     if (FAILED(hr))
         return hr;
-    hr = FindOrLoadModule(kernel, CLSID_TextToSpeech, &speech_);
-    if (FAILED(hr))
-        return hr;
+    // Without the speech module the reminders are still shown on screen: a machine without
+    // the voice must not lose its medication and appointment reminders altogether.
+    if (FAILED(FindOrLoadModule(kernel, CLSID_TextToSpeech, &speech_)))
+        speech_.Reset();
     hr = kernel->RegisterEvent(ownEvent, &ownEventId_, nullptr);
     if (FAILED(hr))
         return hr;

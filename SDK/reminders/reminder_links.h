@@ -18,7 +18,8 @@ public:
 
     // Keeps the kernel (from here on IsOpen, even when a later step fails), finds or loads the
     // timer and speech modules, registers `ownEvent` and looks "Timer.Expire" up. The first
-    // failing step's result.
+    // failing step's result; a speech module that cannot be had is no failure (Speech() is
+    // then null and reminders are only shown).
     HRESULT Open(IZorazKernel* kernel, const char* ownEvent);
 
     // Subscribes `self` (the module's identity) to the kernel's events and its base events.

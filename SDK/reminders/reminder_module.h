@@ -2,6 +2,13 @@
 // list of records that name timers of the timer module, keeps it in a data file between runs,
 // and speaks through the speech module when "Timer.Expire" names one of its timers.
 //
+// The settings and the data file are written after every change, not only at Terminate, so a
+// crash, a kill or a power cut loses nothing already done. SaveBatch makes one call, one
+// reminder or one page's Apply a single save: the data file once (and only when the list or its
+// path changed), each changed setting once (the registry store writes a value at a time). A timer a record takes is stored by the timer module
+// before this list is written; a timer a record gives up is given back only after this list
+// is written (ReleaseLater). So the list on disk never names a timer that is not stored.
+//
 // The module class derives from ReminderModule<Module, Traits> and keeps only what is its own:
 // its interface's method names (each a line that calls the base), its settings besides the id
 // counter and the data file, what a record does with its timers, and the reminder itself.
@@ -33,7 +40,7 @@
 //   HRESULT Added(ULONG id);                       // a new entry takes its timers; a failure
 //                                                  // removes it again
 //   HRESULT Changed(Entry* entry, const Record&);  // takes the new values
-//   void Removed(const Entry& entry);              // gives its timers back
+//   void Removed(const Entry& entry);              // gives its timers back (ReleaseLater)
 //   void Remind(ULONG timerId);                    // "Timer.Expire" for `timerId`
 #pragma once
 
@@ -46,6 +53,7 @@
 #include "SDK/reminders/data_file.h"
 #include "SDK/reminders/list_file.h"
 #include "SDK/reminders/reminder_links.h"
+#include "SDK/reminders/save_batch.h"
 #include "SDK/reminders/slot_list.h"
 #include "framework/com_object.h"
 #include "framework/module_helpers.h"
@@ -76,6 +84,11 @@ public:
 
     HRESULT Terminate() override
     {
+        // Anything still held back goes out now, while the timer module is there to take
+        // the references given back.
+        if (!releases_.empty())
+            Persist();
+        SaveBatch::Cancel(this);
         links_.Close();
         if (started_)
             Save();
@@ -89,14 +102,23 @@ public:
     HRESULT GetName(char* buffer, int size) override { return CopyModuleName(Traits::kModuleName, buffer, size); }
 
     // The interface's data file methods (the same in every reminder).
-    HRESULT SetDataFile(const char* path) override { return SetDataPath(path, &dataFile_); }
+    HRESULT SetDataFile(const char* path) override
+    {
+        SaveBatch batch;
+        HRESULT hr = SetDataPath(path, &dataFile_);
+        if (SUCCEEDED(hr))
+            RequestSave();  // the list moves to the new file now, not only at Terminate
+        return hr;
+    }
     HRESULT GetDataFile(char* buffer) override { return GetDataPath(dataFile_, buffer); }
 
     // IZorazEventSink
     HRESULT OnEvent(LONG id, LONG param) override
     {
-        if (links_.IsTimerExpire(id))
+        if (links_.IsTimerExpire(id)) {
+            SaveBatch batch;  // what a reminder removes is written once
             Self().Remind(static_cast<ULONG>(param));
+        }
         return S_OK;
     }
 
@@ -123,7 +145,7 @@ public:
 
 protected:
     ReminderModule() = default;
-    ~ReminderModule() = default;
+    ~ReminderModule() { SaveBatch::Cancel(this); }
 
     // The list operations of the interface, which each module names its own way.
     HRESULT Count(ULONG* count)
@@ -148,6 +170,7 @@ protected:
             return E_POINTER;
         if (HRESULT hr = Self().CheckRecord(*record); FAILED(hr))
             return hr;
+        SaveBatch batch;
         if (nextId_ == 0)
             return E_FAIL;  // every id has been used
         Entry entry = Traits::FromRecord(*record);
@@ -159,6 +182,7 @@ protected:
         *slot = std::move(entry);
         list_.Adopted();
         record->id = id;
+        RequestSave();  // the counter moved on even when the entry cannot stay
         HRESULT hr = Self().Added(id);
         if (FAILED(hr)) {
             // Nothing half-made stays behind: the caller can add the entry again.
@@ -179,6 +203,8 @@ protected:
         Entry* entry = list_.Find(record->id);
         if (entry == nullptr)
             return E_FAIL;
+        SaveBatch batch;
+        RequestSave();  // a failing change may have stored part of the new values
         return Self().Changed(entry, *record);
     }
 
@@ -187,8 +213,10 @@ protected:
         Entry* entry = list_.Find(id);
         if (entry == nullptr)
             return E_FAIL;
+        SaveBatch batch;
         Entry removed = std::move(*entry);
         list_.Free(entry);
+        RequestSave();
         // Given back after the slot is free: the timer module may call back into this module.
         Self().Removed(removed);
         return S_OK;
@@ -207,6 +235,20 @@ protected:
     // Settings values every reminder writes, for the module's WriteSettings.
     void WriteNextId(RegKey& key) const { key.WriteDword("NextID", nextId_); }
     void WriteDataFile(RegKey& key) const { key.WriteString(Traits::kDataFileValue, dataFile_); }
+
+    // Asks for the settings and the data file to be written, once the open batch ends (at once
+    // when none is open). Every setter of the module's own settings calls it.
+    void RequestSave()
+    {
+        SaveBatch::Request(this, [this] { Persist(); });
+    }
+
+    // Gives a reference on `timerId` back after the list without it is written.
+    void ReleaseLater(ULONG timerId)
+    {
+        releases_.push_back(timerId);
+        RequestSave();
+    }
 
     IZorazTimer* Timer() const { return links_.Timer(); }
     IZorazSpeech* Speech() const { return links_.Speech(); }
@@ -229,6 +271,7 @@ private:
         hr = LoadDataFile();
         if (FAILED(hr))
             return hr;
+        written_ = {dataFile_, Traits::Serialize(list_.Live())};
         return links_.Subscribe(this->Identity());
     }
 
@@ -265,9 +308,37 @@ private:
         ReplaceDataFile(dataFile_, Traits::Serialize(live), nullptr);
     }
 
+    // The write after a change: the data file first (only when it differs from what was last
+    // written there), then the settings, so that a new data file path is never stored before
+    // the file it names; then the references given up are given back.
+    void Persist()
+    {
+        if (started_) {
+            RegKey key = OpenSettingsForWrite(Traits::kModuleName);
+            if (key.IsOpen()) {
+                std::string bytes = Traits::Serialize(list_.Live());
+                if (written_.path != dataFile_ || written_.bytes != bytes) {
+                    if (ReplaceDataFile(dataFile_, bytes, nullptr))
+                        written_ = {dataFile_, std::move(bytes)};
+                }
+                Self().WriteSettings(key);
+            }
+        }
+        for (ULONG id : std::exchange(releases_, {}))
+            if (Timer() != nullptr)
+                Timer()->ReleaseTimer(id);
+    }
+
     ReminderLinks links_;
     ULONG nextId_ = 1;
     std::string dataFile_;
+    // What the data file holds as far as this module knows: it is rewritten only when the list
+    // or the path changed.
+    struct Written {
+        std::string path;
+        std::string bytes;
+    } written_;
+    std::vector<ULONG> releases_;  // references to give back once the list is written
     // Set once Initialize succeeded: only then does Terminate write the settings and the list,
     // so a file that failed to load is never overwritten by an empty list.
     bool started_ = false;

@@ -126,6 +126,7 @@ HRESULT TimerModule::GetName(char* buffer, int size)
 HRESULT TimerModule::SetEnabled(BOOL on)
 {
     enabled_ = on != FALSE;
+    Store();
     if (enabled_ && live_)
         wakeup_->Start(kEnableDelayMs);
     else
@@ -173,6 +174,7 @@ HRESULT TimerModule::AddTimer(TimerRecord* record)
         // A re-add of a live timer takes the caller's record as it stands.
         list_.Slot(static_cast<size_t>(slot)) = *record;
         fired_.Forget(record->id);
+        Store();
         return S_OK;
     }
     if (nextId_ > kLastId)
@@ -189,6 +191,8 @@ HRESULT TimerModule::AddTimer(TimerRecord* record)
     record->id = stored.id;
     record->references = 1;
     const ULONG id = stored.id;
+    // Stored before anyone hears of it, so no list that refers to it is on disk before it is.
+    Store();
 
     ComPtr<TimerModule> self = ComPtr<TimerModule>::Share(this);  // listeners may remove the module
     Raise(newEvent_, id);
@@ -203,6 +207,7 @@ HRESULT TimerModule::AddRefTimer(ULONG id)
     if (slot < 0)
         return E_FAIL;
     ++list_.Slot(static_cast<size_t>(slot)).references;
+    Store();
     return S_OK;
 }
 
@@ -216,6 +221,7 @@ HRESULT TimerModule::ChangeTimer(TimerRecord* record)
     record->remaining = record->stopAfter;
     list_.Slot(static_cast<size_t>(slot)) = *record;
     fired_.Forget(record->id);  // a changed timer may fire again, even at the same time
+    Store();
 
     ComPtr<TimerModule> self = ComPtr<TimerModule>::Share(this);
     Raise(changeEvent_, record->id);
@@ -233,11 +239,13 @@ HRESULT TimerModule::ReleaseTimer(ULONG id)
     // A record stored with no holders at all goes with this release rather than wrap round.
     if (stored.references > 1) {
         --stored.references;
+        Store();
         return S_OK;
     }
     stored.references = 0;
     list_.Free(static_cast<size_t>(slot));
     fired_.Forget(id);
+    Store();
     ComPtr<TimerModule> self = ComPtr<TimerModule>::Share(this);
     Raise(removeEvent_, id);
     return S_OK;
@@ -276,10 +284,17 @@ void TimerModule::SchedulingPass()
                                    [this](ULONG id) { Raise(expireEvent_, id); });
     } while (passRequested_ && enabled_);
     inPass_ = false;
+    Store();  // fired timers moved on, or were spent; missed ones were caught up
     if (result.found && enabled_ && live_)
         wakeup_->Start(WakeupDelayMs(result.best));
     else
         wakeup_->Stop();
+}
+
+void TimerModule::Store()
+{
+    if (live_)
+        StoreTimerSettings({nextId_, enabled_, list_.LiveRecords()});
 }
 
 void TimerModule::OnWakeup()

@@ -48,6 +48,9 @@ private:
     // right after it: a nested pass would fire the timer being fired a second time.
     void SchedulingPass();
     void OnWakeup();
+    // Puts the list and the settings on disk after a change, so a crash, a kill or a power cut
+    // loses nothing the interface has already answered for. Only changed values are written.
+    void Store();
 
     ComPtr<IZorazKernel> kernel_;
     LONG expireEvent_ = 0;

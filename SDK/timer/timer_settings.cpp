@@ -43,4 +43,20 @@ void SaveTimerSettings(const TimerSettings& settings)
     key.WriteDword(kNextId, settings.nextId);
 }
 
+void StoreTimerSettings(const TimerSettings& settings)
+{
+    RegKey key = zoraz::OpenSettingsForWrite(kModuleNameTimer);
+    if (!key.IsOpen())
+        return;
+    const DWORD count = static_cast<DWORD>(settings.timers.size());
+    const bool growing = count > key.ReadDword(kNumTimers).value_or(0);
+    key.WriteDword(kNextId, settings.nextId);
+    if (growing)
+        key.WriteDword(kNumTimers, count);
+    key.WriteBinary(kTimers, EncodeTimerRecords(settings.timers));
+    if (!growing)
+        key.WriteDword(kNumTimers, count);
+    key.WriteDword(kEnabled, settings.enabled ? 1 : 0);
+}
+
 }  // namespace ticklet

@@ -22,4 +22,12 @@ TimerSettings LoadTimerSettings();
 // unwritable key loses the changes of this run, as a missing one gives the defaults.
 void SaveTimerSettings(const TimerSettings& settings);
 
+// Writes the settings while the module runs, after each change. Each value is its own atomic
+// write (an unchanged one costs none), so the order is what keeps the stored list loadable if
+// the process dies between two of them: NextID first (a counter ahead of the list is harmless,
+// one behind it would hand out a stored id again), then NumTimers before a longer "Timers" and
+// after a shorter one, since the reader takes only the whole records present, at most
+// NumTimers: either way it finds exactly the old list or exactly the new one. Enabled last.
+void StoreTimerSettings(const TimerSettings& settings);
+
 }  // namespace ticklet

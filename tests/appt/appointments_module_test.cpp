@@ -7,7 +7,9 @@
 #include "platform/clock/local_time.h"
 #include "platform/com/taskmem.h"
 #include "platform/registry/regkey.h"
+#include "platform/files/durable_file.h"
 #include "tests/appt/appt_fixture.h"
+#include "tests/reminders_support/file_utils.h"
 
 namespace appttest {
 namespace {
@@ -157,8 +159,30 @@ TEST_F(AppointmentTest, SettingsAndListSurviveARestart)
     EXPECT_EQ(TimerIds(), std::vector<ULONG>{time});
     RegKey key = RegKey::Open(HKEY_CURRENT_USER, SettingsKey());
     EXPECT_EQ(key.ReadDword("RmOld"), 0u);
-    EXPECT_EQ(key.ReadDword("NextID"), fresh + 1);
+    EXPECT_EQ(key.ReadDword("NextID"), fresh + 2);  // stored as each appointment is added
     EXPECT_EQ(key.ReadString("ApptsFile"), expectedDefault);
+}
+
+TEST_F(AppointmentTest, AReminderThatRemovesSeveralAppointmentsWritesTheListOnce)
+{
+    ULONG time = AddTimer(3600);
+    ULONG first = AddAppointment(time, "Dentist");
+    ULONG second = AddAppointment(time, "Bring the card");
+    ULONG later = AddAppointment(AddTimer(7200), "Later");
+    int replacements = 0;
+    {
+        ScopedDurableStepHook count([&](DurableStep s) {
+            replacements += s == DurableStep::CreateTemp;
+            return 0;
+        });
+        FireExpire(time);
+    }
+    EXPECT_EQ(replacements, 1);  // the list, once, without both
+    std::vector<AppointmentsKind::Entry> list;
+    ASSERT_TRUE(AppointmentsKind::Parse(remindertest::ReadFile(DataFile()), &list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].id, later);
+    EXPECT_NE(first, second);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 
 #include "platform/clock/local_time.h"
 #include "tests/med/med_fixture.h"
+#include "platform/files/durable_file.h"
+#include "platform/registry/regkey.h"
+#include "tests/reminders_support/file_utils.h"
 #include "tests/reminders_support/page_host.h"
 
 namespace medtest {
@@ -51,6 +54,37 @@ TEST_F(MedicationTest, SettingsPageShowsAndAppliesTheSettings)
     EXPECT_EQ(DataFile(), before);
     ASSERT_EQ(med_->GetRepeats(&n), S_OK);
     EXPECT_EQ(n, 1u);
+}
+
+TEST_F(MedicationTest, SettingsPageApplyLeavesEverythingOnDiskWritingTheListOnce)
+{
+    ULONG timer = AddTimer(3600);
+    ULONG pill = AddPill("Aspirin", "After breakfast", {timer});
+    PageHost host(CLSID_MedPropPage1, FrameObjects());
+    const std::string moved = env_.Root() + "/moved pills.dat";
+    host.Control<QPlainTextEdit>("prompt")->setPlainText("Take $n");
+    host.Control<QLineEdit>("repeats")->setText("4");
+    host.Control<QLineEdit>("dataFile")->setText(QString::fromStdString(moved));
+
+    int replacements = 0;
+    {
+        ScopedDurableStepHook count([&](DurableStep s) {
+            replacements += s == DurableStep::CreateTemp;
+            return 0;
+        });
+        ASSERT_EQ(host.Page()->Apply(), S_OK);
+    }
+    // The list once, at its new place; each changed setting once (the store writes a value at
+    // a time); nothing for the unchanged ones.
+    EXPECT_EQ(replacements, 1 + 3);
+    std::vector<MedicationKind::Entry> pills;
+    ASSERT_TRUE(MedicationKind::Parse(remindertest::ReadFile(moved), &pills));
+    ASSERT_EQ(pills.size(), 1u);
+    EXPECT_EQ(pills[0].id, pill);
+    RegKey key = RegKey::Open(HKEY_CURRENT_USER, SettingsKey());
+    EXPECT_EQ(key.ReadString("Prompt"), "Take $n");
+    EXPECT_EQ(key.ReadDword("Repeats"), 4u);
+    EXPECT_EQ(key.ReadString("PillFile"), moved);
 }
 
 class PillPageTest : public MedicationTest {

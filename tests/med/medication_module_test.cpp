@@ -125,11 +125,12 @@ TEST_F(MedicationTest, SettingsAndListSurviveARestart)
     ASSERT_EQ(med_->GetPrompt(prompt, sizeof prompt), S_OK);
     EXPECT_STREQ(prompt, "Now: $n");
     EXPECT_EQ(DataFile(), expectedDefault);
-    EXPECT_EQ(AddPill("Next", "", {}), c + 1);
 
     RegKey key = RegKey::Open(HKEY_CURRENT_USER, SettingsKey());
     EXPECT_EQ(key.ReadDword("NextID"), c + 1);
     EXPECT_EQ(key.ReadString("PillFile"), expectedDefault);
+    EXPECT_EQ(AddPill("Next", "", {}), c + 1);
+    EXPECT_EQ(key.ReadDword("NextID"), c + 2);  // stored with the pill, not only at exit
 }
 
 TEST_F(MedicationTest, NewInstallationLeavesItsDefaultsInTheRegistry)

@@ -199,9 +199,11 @@ TYPED_TEST_P(ReminderDataFileCases, FailedWriteAtAnyStepKeepsTheSavedList)
     for (int k = 0; k < kDurableStepCount; ++k) {
         auto step = static_cast<DurableStep>(k);
         SCOPED_TRACE(DurableStepName(step));
-        ULONG added = K::Add(this->M(), "Unsaved");
+        ULONG added = 0;
         {
+            // The list is written when the entry is added and again at Terminate: both fail.
             ScopedDurableStepHook fail([step](DurableStep s) { return s == step ? ENOSPC : 0; });
+            added = K::Add(this->M(), "Unsaved");
             this->module_.Reset();
             this->StopKernel();
         }
@@ -224,22 +226,22 @@ TYPED_TEST_P(ReminderDataFileCases, WriteCutOffAtAnyStepLeavesALoadableList)
 {
     using K = TypeParam;
     const auto saved = this->StartWithOneSaved();
-    K::Add(this->M(), "Unsaved");
 
-    // Terminate replaces the settings hive as well; the list is the last file it replaces.
-    // Every child starts from the same registry, so each makes the same replacements.
+    // An add writes the list at once, then the settings hive (the new NextID): the list is the
+    // first file it replaces. Every child starts from the same files, so each makes the same
+    // replacements.
     FolderSnapshot registry(this->env_.RegistryDir()), files(this->env_.Root());
-    auto unload = [this] { this->kernel_->RemoveModule(K::ClassId()); };
-    const int replacements = CountReplacementsInChild(unload);
+    auto add = [this] { K::Add(this->M(), "Unsaved"); };
+    const int replacements = CountReplacementsInChild(add);
     registry.Restore();
     files.Restore();
-    ASSERT_GE(replacements, 1);
+    ASSERT_GE(replacements, 2);
     ASSERT_LT(replacements, 100);
 
     for (int k = 0; k < kDurableStepCount; ++k) {
         auto step = static_cast<DurableStep>(k);
         SCOPED_TRACE(DurableStepName(step));
-        int code = DieInChildAt(replacements, step, unload);
+        int code = DieInChildAt(1, step, add);
         registry.Restore();
         ASSERT_EQ(code, 42);
         auto now = ParseFile<K>(this->path_);

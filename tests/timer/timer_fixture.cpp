@@ -103,14 +103,22 @@ int64_t TimerTest::WakeupIn() const
     return due.empty() ? -1 : due.front() - Now();
 }
 
-std::vector<ULONG> TimerTest::EnumeratedIds()
+std::vector<TimerRecord> TimerTest::Enumerated()
 {
-    std::vector<ULONG> ids;
+    std::vector<TimerRecord> records;
     ComPtr<IEnumZorazTimers> e;
     EXPECT_EQ(timer_->EnumTimers(e.Put()), S_OK);
     TimerRecord r{};
     ULONG fetched = 0;
     while (e && e->Next(1, &r, &fetched) == S_OK)
+        records.push_back(r);
+    return records;
+}
+
+std::vector<ULONG> TimerTest::EnumeratedIds()
+{
+    std::vector<ULONG> ids;
+    for (const TimerRecord& r : Enumerated())
         ids.push_back(r.id);
     return ids;
 }

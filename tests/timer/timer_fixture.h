@@ -63,6 +63,7 @@ protected:
     int64_t ExpiryOf(ULONG id);
     // Ticks from now to the wake-up, or -1 when none is armed.
     int64_t WakeupIn() const;
+    std::vector<TimerRecord> Enumerated();  // the live records, as EnumTimers hands them out
     std::vector<ULONG> EnumeratedIds();
     int64_t Now() const { return zoraz::clock::NowTicks(); }
     void Advance(int64_t ticks) { zoraz::clock::AdvanceTestClock(ticks); }
