@@ -3,10 +3,12 @@
 // The change map and the blob scan go through the frame together, row by row: once row y's
 // changes are known, every blob point whose neighbourhood ends in row y is scanned, while those
 // rows are still in the cache. Changes are also kept as one byte per element (1 or 0), so the
-// nine-neighbour sums are byte additions. The loops are plain and branch-free so the compiler
-// vectorises them; each hot loop is built twice (AVX2 and the baseline) and the CPU picks one
-// when the library is loaded.
+// nine-neighbour sums are byte additions. The portable loops are plain and branch-free so the
+// compiler vectorises them for the baseline processor; where the processor has AVX2, hand-written
+// loops (frame_analysis_avx2.cpp) take the bulk of each row and the portable ones the rest.
 #include "SDK/motion/frame_analysis.h"
+
+#include "SDK/motion/frame_analysis_avx2.h"
 
 #include <algorithm>
 #include <bit>
@@ -23,15 +25,8 @@ typedef uint32_t __attribute__((may_alias)) Word;
 
 constexpr uint32_t kNever = 0xFFFFFFFFu;  // a sum of squares never reaches it
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define WATCHET_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define WATCHET_CLONES
-#endif
-
 inline uint32_t Diff(uint32_t a, uint32_t b) { return a > b ? a - b : b - a; }
 
-WATCHET_CLONES
 void ChangeRow32(const uint8_t* __restrict current, uint8_t* __restrict reference, uint8_t* __restrict changed,
                  size_t count, uint32_t limit)
 {
@@ -48,7 +43,6 @@ void ChangeRow32(const uint8_t* __restrict current, uint8_t* __restrict referenc
     }
 }
 
-WATCHET_CLONES
 void ChangeRow24(const uint8_t* __restrict current, uint8_t* __restrict reference, uint8_t* __restrict changed,
                  size_t count, uint32_t limit)
 {
@@ -65,7 +59,6 @@ void ChangeRow24(const uint8_t* __restrict current, uint8_t* __restrict referenc
     }
 }
 
-WATCHET_CLONES
 void ChangeRow8(const uint8_t* __restrict current, uint8_t* __restrict reference, uint8_t* __restrict changed,
                 size_t count, uint8_t above)
 {
@@ -85,7 +78,6 @@ inline uint8_t Around(const uint8_t* c, size_t w)
 }
 
 // Scans elements [from, to); `phase` is 0 when `from` is a sampled element, else 1.
-WATCHET_CLONES
 uint32_t Scan32(const uint8_t* __restrict changed, uint8_t* __restrict mask, size_t w, size_t from, size_t to,
                 uint32_t phase)
 {
@@ -100,7 +92,6 @@ uint32_t Scan32(const uint8_t* __restrict changed, uint8_t* __restrict mask, siz
     return blobs;
 }
 
-WATCHET_CLONES
 uint32_t Scan24(const uint8_t* __restrict changed, uint8_t* __restrict mask, size_t w, size_t from, size_t to,
                 uint32_t phase)
 {
@@ -131,7 +122,6 @@ uint32_t Scan8(const uint8_t* __restrict changed, uint8_t* __restrict mask, size
 
 }  // namespace
 
-WATCHET_CLONES
 void OrMask(uint8_t* __restrict frame, const uint8_t* __restrict mask, size_t size)
 {
     for (size_t i = 0; i < size; ++i)
@@ -185,29 +175,36 @@ uint32_t FrameAnalyser::Analyse(const uint8_t* current, uint8_t* reference, uint
             std::memset(mask + std::max(scanEnd, scanFrom) * p, 0, (n - std::max(scanEnd, scanFrom)) * p);
     }
 
+    const bool wide = !portableOnly_ && avx2::Available();
     uint32_t blobs = 0;
     size_t next = scanFrom;
     for (size_t y = 0; y < rows; ++y) {
         const size_t first = y * w;
         const uint8_t* cur = current + first * p;
         uint8_t* ref = reference + first * p;
-        if (bits == 32)
-            ChangeRow32(cur, ref, changed_ + first, w, limit);
-        else if (bits == 24)
+        if (bits == 32) {
+            size_t done = wide ? avx2::ChangeRow32(cur, ref, changed_ + first, w, limit) : 0;
+            ChangeRow32(cur + 4 * done, ref + 4 * done, changed_ + first + done, w - done, limit);
+        } else if (bits == 24) {
             ChangeRow24(cur, ref, changed_ + first, w, limit);
-        else
+        } else {
             ChangeRow8(cur, ref, changed_ + first, w, above);  // no byte difference is above 255
+        }
 
         // Every element whose lower-right neighbour is known by now.
         const size_t upTo = y >= 1 ? std::min(first - 1, scanEnd) : 0;
         if (upTo > next) {
             const uint32_t phase = static_cast<uint32_t>((next - scanFrom) & 1);
-            if (bits == 32)
-                blobs += Scan32(changed_, mask, w, next, upTo, phase);
-            else if (bits == 24)
+            size_t done = 0;  // the wide loops handle an even number of elements: the phase stays
+            if (bits == 32) {
+                blobs += wide ? avx2::Scan32(changed_, mask, w, next, upTo, phase, &done) : 0;
+                blobs += Scan32(changed_, mask, w, next + done, upTo, phase);
+            } else if (bits == 24) {
                 blobs += Scan24(changed_, mask, w, next, upTo, phase);
-            else
-                blobs += Scan8(changed_, mask, w, next, upTo, phase);
+            } else {
+                blobs += wide ? avx2::Scan8(changed_, mask, w, next, upTo, phase, &done) : 0;
+                blobs += Scan8(changed_, mask, w, next + done, upTo, phase);
+            }
             next = upTo;
         }
     }

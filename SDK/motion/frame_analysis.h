@@ -57,10 +57,14 @@ public:
 
     const FrameGeometry& Geometry() const { return geometry_; }
 
+    // Uses the portable loops only, even where the processor has wider ones (tests compare both).
+    void SetPortableOnly(bool portable) { portableOnly_ = portable; }
+
 private:
     FrameGeometry geometry_;
     uint8_t* changed_ = nullptr;  // one byte per element: 1 changed, 0 not
     size_t changedSize_ = 0;
+    bool portableOnly_ = false;
 };
 
 // ORs `size` bytes of `mask` into `frame`: the overlay the preview shows.

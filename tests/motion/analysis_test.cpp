@@ -60,7 +60,9 @@ TEST_P(FastMatchesPlain, SameChangeMapBlobsAndOverlay)
     std::mt19937 random(c.width * 7919 + c.height * 31 + c.bits + c.threshold);
     FrameAnalyser fast;
     ASSERT_TRUE(fast.Prepare(g));
-    for (int round = 0; round < 4; ++round) {
+    // The portable loops and, where the processor has them, the wide ones.
+    for (int round = 0; round < 8; ++round) {
+        fast.SetPortableOnly(round % 2 == 1);
         std::vector<uint8_t> reference, current;
         MakeFrames(g, random, &reference, &current);
         // Both start from the same non-zero mask: what each variant leaves alone must stay.

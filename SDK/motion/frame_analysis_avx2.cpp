@@ -1,0 +1,141 @@
+// The AVX2 loops of the analysis. Compiled for AVX2 function by function, so the library still
+// loads on processors without it; Available() decides at run time.
+#include "SDK/motion/frame_analysis_avx2.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+#define WATCHET_AVX2 __attribute__((target("avx2,popcnt")))
+
+namespace watchet::avx2 {
+namespace {
+
+// The eight change bytes (1 or 0) of an 8-bit movemask.
+constexpr std::array<uint64_t, 256> MakeSpread()
+{
+    std::array<uint64_t, 256> table{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (unsigned i = 0; i < 8; ++i)
+            if (bits & (1u << i))
+                table[bits] |= uint64_t{1} << (8 * i);
+    return table;
+}
+constexpr std::array<uint64_t, 256> kSpread = MakeSpread();
+
+WATCHET_AVX2 inline __m256i at(const uint8_t* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// 0xFF for each of the 32 elements from `c` whose 3 × 3 neighbourhood holds five changes or more.
+WATCHET_AVX2 inline __m256i Blobs32(const uint8_t* c, size_t w)
+{
+    __m256i sum = _mm256_add_epi8(_mm256_add_epi8(at(c - w - 1), at(c - w)), at(c - w + 1));
+    sum = _mm256_add_epi8(sum, _mm256_add_epi8(_mm256_add_epi8(at(c - 1), at(c)), at(c + 1)));
+    sum = _mm256_add_epi8(sum, _mm256_add_epi8(_mm256_add_epi8(at(c + w - 1), at(c + w)), at(c + w + 1)));
+    return _mm256_cmpgt_epi8(sum, _mm256_set1_epi8(4));
+}
+
+// 0xFF at the sampled ones of 32 elements whose first is sampled when `even`.
+WATCHET_AVX2 inline __m256i Sampled(bool even)
+{
+    return even ? _mm256_set1_epi16(0x00FF) : _mm256_set1_epi16(static_cast<short>(0xFF00));
+}
+
+}  // namespace
+
+bool Available()
+{
+    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    return available;
+}
+
+WATCHET_AVX2 size_t ChangeRow32(const uint8_t* current, uint8_t* reference, uint8_t* changed, size_t count,
+                                uint32_t limit)
+{
+    const __m256i lowThree = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i keep = _mm256_set1_epi32(static_cast<int>(0xFFFFFF00u));
+    const __m256i firstByte = _mm256_set1_epi32(0xFF);
+    // Sums stay below 2^18, so a signed comparison with limit - 1 is exact.
+    const __m256i below = _mm256_set1_epi32(limit > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(limit) - 1);
+    const __m256i zero = _mm256_setzero_si256();
+    size_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(current + 4 * k));
+        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reference + 4 * k));
+        __m256i d = _mm256_and_si256(_mm256_sub_epi8(_mm256_max_epu8(a, b), _mm256_min_epu8(a, b)), lowThree);
+        __m256i lo = _mm256_unpacklo_epi8(d, zero), hi = _mm256_unpackhi_epi8(d, zero);
+        // madd gives d0² + d1² and d2² per pixel; hadd joins them, in pixel order.
+        __m256i sums = _mm256_hadd_epi32(_mm256_madd_epi16(lo, lo), _mm256_madd_epi16(hi, hi));
+        __m256i hit = _mm256_cmpgt_epi32(sums, below);
+        __m256i out = _mm256_or_si256(_mm256_and_si256(b, keep), _mm256_and_si256(hit, firstByte));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(reference + 4 * k), out);
+        uint64_t bytes = kSpread[static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(hit)))];
+        std::memcpy(changed + k, &bytes, 8);
+    }
+    return k;
+}
+
+WATCHET_AVX2 uint32_t Scan32(const uint8_t* changed, uint8_t* mask, size_t w, size_t from, size_t to,
+                             uint32_t phase, size_t* done)
+{
+    uint32_t blobs = 0;
+    size_t k = from;
+    const bool even = phase == 0;  // 32 is even: every group starts alike
+    const __m256i sampled = Sampled(even);
+    const __m256i firstByte = _mm256_set1_epi32(0xFF);
+    for (; k + 32 <= to; k += 32) {
+        __m256i blob = _mm256_and_si256(Blobs32(changed + k, w), sampled);
+        blobs += static_cast<uint32_t>(std::popcount(static_cast<uint32_t>(_mm256_movemask_epi8(blob))));
+        __m128i low = _mm256_castsi256_si128(blob), high = _mm256_extracti128_si256(blob, 1);
+        __m256i words[4] = {_mm256_cvtepu8_epi32(low), _mm256_cvtepu8_epi32(_mm_srli_si128(low, 8)),
+                            _mm256_cvtepu8_epi32(high), _mm256_cvtepu8_epi32(_mm_srli_si128(high, 8))};
+        for (int i = 0; i < 4; ++i)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(mask + 4 * (k + 8 * i)),
+                                _mm256_and_si256(words[i], firstByte));
+    }
+    *done = k - from;
+    return blobs;
+}
+
+WATCHET_AVX2 uint32_t Scan8(const uint8_t* changed, uint8_t* mask, size_t w, size_t from, size_t to,
+                            uint32_t phase, size_t* done)
+{
+    uint32_t blobs = 0;
+    size_t k = from;
+    const __m256i sampled = Sampled(phase == 0);
+    for (; k + 32 <= to; k += 32) {
+        __m256i blob = _mm256_and_si256(Blobs32(changed + k, w), sampled);
+        blobs += static_cast<uint32_t>(std::popcount(static_cast<uint32_t>(_mm256_movemask_epi8(blob))));
+        __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + k));
+        // Only the sampled bytes are written; the others keep what they held.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(mask + k), _mm256_blendv_epi8(old, blob, sampled));
+    }
+    *done = k - from;
+    return blobs;
+}
+
+}  // namespace watchet::avx2
+
+#else
+
+namespace watchet::avx2 {
+bool Available() { return false; }
+size_t ChangeRow32(const uint8_t*, uint8_t*, uint8_t*, size_t, uint32_t) { return 0; }
+uint32_t Scan32(const uint8_t*, uint8_t*, size_t, size_t, size_t, uint32_t, size_t* done)
+{
+    *done = 0;
+    return 0;
+}
+uint32_t Scan8(const uint8_t*, uint8_t*, size_t, size_t, size_t, uint32_t, size_t* done)
+{
+    *done = 0;
+    return 0;
+}
+}  // namespace watchet::avx2
+
+#endif
