@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the tree in ./build with two jobs.
+# Configures (once) and builds the tree with two jobs.
+#   scripts/build.sh                       everything, tests and benchmarks included, in ./build
+#   scripts/build.sh FOLDER [OPTION...]    in FOLDER, configured with the given CMake options
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+folder=${1:-build}
+shift || true
+if [ ! -f "$folder/build.ninja" ]; then
+  cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 fi
-cmake --build build -j2
+cmake --build "$folder" -j2

@@ -3,8 +3,6 @@
 
 #include <cstdlib>
 
-#include "platform/com/connection.h"
-#include "platform/com/runtime.h"
 #include "platform/com/taskmem.h"
 
 namespace avtest {
@@ -30,32 +28,19 @@ void VideoModuleTest::SetUp()
 {
     zoraz::test::UseVirtualDevices();
     setenv("TMPDIR", env_.Root().c_str(), 1);
-    ASSERT_EQ(zoraz::test::RegisterServer("Hubcore.so"), S_OK);
-    ASSERT_EQ(zoraz::test::RegisterServer("Lensor.so"), S_OK);
-    ASSERT_EQ(CoCreateInstance(CLSID_ZorazKernel, nullptr, CLSCTX_INPROC_SERVER, IID_IZorazKernel, kernel_.PutVoid()),
-              S_OK);
     log_ = EventLog::Make();
+    KernelSessionTest::SetUp();
+    if (HasFatalFailure())
+        return;
     log_->kernel = kernel_.Get();
-    ComPtr<IConnectionPointContainer> container;
-    ASSERT_EQ(kernel_.As(&container), S_OK);
-    ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(container->FindConnectionPoint(IID_IZorazEventSink, point.Put()), S_OK);
-    ASSERT_EQ(point->Advise(log_->Identity(), &cookie_), S_OK);
+    Advise(log_->Identity());
 }
 
 void VideoModuleTest::TearDown()
 {
     video_.Reset();
-    if (kernel_) {
-        kernel_->RemoveModule(CLSID_ZorazVideo);
-        ComPtr<IConnectionPointContainer> container;
-        ComPtr<IConnectionPoint> point;
-        if (SUCCEEDED(kernel_.As(&container)) &&
-            SUCCEEDED(container->FindConnectionPoint(IID_IZorazEventSink, point.Put())))
-            point->Unadvise(cookie_);
-    }
+    KernelSessionTest::TearDown();
     log_->kernel = nullptr;
-    kernel_.Reset();
     owner_.reset();
     unsetenv("TMPDIR");
     setenv("ZORAZ_VIRTUAL_DEVICES", "1", 1);
@@ -64,16 +49,16 @@ void VideoModuleTest::TearDown()
 
 HRESULT VideoModuleTest::Load()
 {
-    HRESULT hr = kernel_->AddModule(CLSID_ZorazVideo);
+    HRESULT hr = AddModule(CLSID_ZorazVideo);
     if (FAILED(hr))
         return hr;
-    return kernel_->FindModuleInterface(IID_IZorazVideo, video_.PutVoid());
+    return FindModule(&video_);
 }
 
 void VideoModuleTest::Unload()
 {
     video_.Reset();
-    ASSERT_EQ(kernel_->RemoveModule(CLSID_ZorazVideo), S_OK);
+    ASSERT_EQ(RemoveModule(CLSID_ZorazVideo), S_OK);
 }
 
 void VideoModuleTest::GiveOwner()

@@ -1,5 +1,5 @@
-// The video module's tests: Hubcore and Lensor registered in a private registry, the module
-// loaded through the kernel on the virtual camera and microphone, an owner window, and a
+// The video module's tests: the kernel session with Lensor registered, the module loaded
+// through the kernel on the virtual camera and microphone, an owner window, and a
 // subscriber that records the "AV." events in order.
 #pragma once
 
@@ -15,7 +15,7 @@
 #include "interfaces/video.h"
 #include "platform/media/media.h"
 #include "tests/media/media_test_support.h"
-#include "tests/support/test_env.h"
+#include "tests/support/kernel_session.h"
 
 namespace avtest {
 
@@ -28,8 +28,9 @@ public:
     std::vector<std::string> Take();
 };
 
-class VideoModuleTest : public ::testing::Test {
+class VideoModuleTest : public zoraz::test::KernelSessionTest {
 protected:
+    VideoModuleTest() : KernelSessionTest({"Lensor.so"}) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -42,11 +43,8 @@ protected:
     // The state the events leave: previewing, capturing or stopped.
     std::vector<std::string> Events() { return log_->Take(); }
 
-    zoraz::test::TestEnvironment env_;
-    ComPtr<IZorazKernel> kernel_;
     ComPtr<IZorazVideo> video_;
     ComPtr<EventLog> log_;
-    DWORD cookie_ = 0;
     std::unique_ptr<QWidget> owner_;
 };
 

@@ -18,6 +18,9 @@ struct Kind {
     const char* expected;
 };
 
+// The case's name, for failure messages.
+void PrintTo(const Kind& c, std::ostream* os) { *os << c.label; }
+
 class RecordingTest : public VideoModuleTest, public ::testing::WithParamInterface<Kind> {};
 
 TEST_P(RecordingTest, IsAValidAviOfTheCapturedTime)

@@ -22,6 +22,9 @@ struct Recording {
     const char* videoCaps;  // expected in the reader's description
 };
 
+// The case's name, for failure messages.
+void PrintTo(const Recording& c, std::ostream* os) { *os << c.label; }
+
 class MediaRecording : public ::testing::TestWithParam<Recording> {
 protected:
     TestEnvironment env;

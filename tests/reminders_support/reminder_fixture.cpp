@@ -9,6 +9,7 @@
 #include "platform/com/runtime.h"
 #include "platform/com/taskmem.h"
 #include "tests/reminders_support/fake_servers.h"
+#include "tests/support/kernel_session.h"
 
 namespace remindertest {
 
@@ -43,23 +44,7 @@ void ReminderTest::StopKernel()
         return;
     // Remove the last loaded first, as the program does with the modules it loaded, so a
     // reminder goes before the timer and speech modules it loaded for itself.
-    for (;;) {
-        ComPtr<IEnumModules> e;
-        if (FAILED(kernel_->EnumModules(e.Put())))
-            break;
-        std::vector<CLSID> loaded;
-        ModuleRecord record{};
-        ULONG fetched = 0;
-        while (e->Next(1, &record, &fetched) == S_OK) {
-            CLSID clsid{};
-            record.module->GetClassID(&clsid);
-            record.module->Release();
-            loaded.push_back(clsid);
-        }
-        if (loaded.empty())
-            break;
-        kernel_->RemoveModule(loaded.back());
-    }
+    zoraz::test::RemoveAllModules(kernel_.Get());
     kernel_.Reset();
 }
 

@@ -2,8 +2,6 @@
 #include "tests/timer/timer_fixture.h"
 
 #include "platform/clock/local_time.h"
-#include "platform/com/connection.h"
-#include "platform/com/runtime.h"
 
 namespace timertest {
 
@@ -37,36 +35,23 @@ int EventLog::Count(const std::string& event, ULONG id) const
 
 void TimerTest::SetUp()
 {
-    ASSERT_EQ(zoraz::test::RegisterServer("Hubcore.so"), S_OK);
-    ASSERT_EQ(zoraz::test::RegisterServer("Ticklet.so"), S_OK);
-    ASSERT_EQ(CoCreateInstance(CLSID_ZorazKernel, nullptr, CLSCTX_INPROC_SERVER, IID_IZorazKernel, kernel_.PutVoid()),
-              S_OK);
+    KernelSessionTest::SetUp();
+    if (HasFatalFailure())
+        return;
     log_ = EventLog::Make();
-    ComPtr<IConnectionPointContainer> container;
-    ASSERT_EQ(kernel_.As(&container), S_OK);
-    ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(container->FindConnectionPoint(IID_IZorazEventSink, point.Put()), S_OK);
-    ASSERT_EQ(point->Advise(log_->Identity(), &cookie_), S_OK);
+    Advise(log_->Identity());
 }
 
 void TimerTest::TearDown()
 {
     timer_.Reset();
-    if (kernel_) {
-        kernel_->RemoveModule(CLSID_Timer);
-        ComPtr<IConnectionPointContainer> container;
-        ComPtr<IConnectionPoint> point;
-        if (SUCCEEDED(kernel_.As(&container)) &&
-            SUCCEEDED(container->FindConnectionPoint(IID_IZorazEventSink, point.Put())))
-            point->Unadvise(cookie_);
-    }
-    kernel_.Reset();
+    KernelSessionTest::TearDown();
 }
 
 void TimerTest::Load()
 {
-    ASSERT_EQ(kernel_->AddModule(CLSID_Timer), S_OK);
-    ASSERT_EQ(kernel_->FindModuleInterface(IID_IZorazTimer, timer_.PutVoid()), S_OK);
+    ASSERT_EQ(AddModule(CLSID_Timer), S_OK);
+    ASSERT_EQ(FindModule(&timer_), S_OK);
     log_->names.clear();
     for (const char* name : {"Timer.Expire", "Timer.New", "Timer.Change", "Timer.Remove"}) {
         LONG id = 0;
@@ -78,7 +63,7 @@ void TimerTest::Load()
 void TimerTest::Unload()
 {
     timer_.Reset();
-    ASSERT_EQ(kernel_->RemoveModule(CLSID_Timer), S_OK);
+    ASSERT_EQ(RemoveModule(CLSID_Timer), S_OK);
 }
 
 TimerRecord TimerTest::Record(int64_t offset, ULONGLONG period, ULONG stopAfter) const

@@ -1,6 +1,6 @@
-// The timer tests' fixture: a private registry with Hubcore and Ticklet registered, the kernel
-// created through the component runtime, the timer module loaded through it, the test clock
-// standing at a fixed local time, and a log of the timer events with the clock time of each.
+// The timer tests' fixture: the kernel session with Ticklet registered, the timer module loaded
+// through the kernel, the test clock standing at a fixed local time, and a log of the timer
+// events with the clock time of each.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include "interfaces/timer.h"
 #include "platform/clock/test_clock.h"
 #include "platform/com/comptr.h"
-#include "tests/support/test_env.h"
+#include "tests/support/kernel_session.h"
 
 namespace timertest {
 
@@ -45,8 +45,9 @@ public:
     int Count(const std::string& event, ULONG id) const;
 };
 
-class TimerTest : public ::testing::Test {
+class TimerTest : public zoraz::test::KernelSessionTest {
 protected:
+    TimerTest() : KernelSessionTest({"Ticklet.so"}) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -66,12 +67,9 @@ protected:
     int64_t Now() const { return zoraz::clock::NowTicks(); }
     void Advance(int64_t ticks) { zoraz::clock::AdvanceTestClock(ticks); }
 
-    zoraz::test::TestEnvironment env_;
     zoraz::clock::ScopedTestClock clock_{StartTicks()};
-    ComPtr<IZorazKernel> kernel_;
     ComPtr<IZorazTimer> timer_;
     ComPtr<EventLog> log_;
-    DWORD cookie_ = 0;
 };
 
 }  // namespace timertest

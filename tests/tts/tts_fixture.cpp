@@ -6,8 +6,6 @@
 #include <QTimer>
 
 #include "SDK/TTS/voice_token.h"
-#include "platform/com/connection.h"
-#include "platform/com/runtime.h"
 
 namespace ttstest {
 namespace {
@@ -30,43 +28,30 @@ HRESULT SayLog::OnEvent(LONG id, LONG param)
 
 void SpeechTest::SetUp()
 {
-    ASSERT_EQ(zoraz::test::RegisterServer("Hubcore.so"), S_OK);
-    ASSERT_EQ(zoraz::test::RegisterServer("Sayfold.so"), S_OK);
-    ASSERT_EQ(CoCreateInstance(CLSID_ZorazKernel, nullptr, CLSCTX_INPROC_SERVER, IID_IZorazKernel, kernel_.PutVoid()),
-              S_OK);
+    KernelSessionTest::SetUp();
+    if (HasFatalFailure())
+        return;
     log_ = SayLog::Make();
-    ComPtr<IConnectionPointContainer> container;
-    ASSERT_EQ(kernel_.As(&container), S_OK);
-    ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(container->FindConnectionPoint(IID_IZorazEventSink, point.Put()), S_OK);
-    ASSERT_EQ(point->Advise(log_->Identity(), &cookie_), S_OK);
+    Advise(log_->Identity());
 }
 
 void SpeechTest::TearDown()
 {
     speech_.Reset();
-    if (kernel_) {
-        kernel_->RemoveModule(CLSID_TextToSpeech);
-        ComPtr<IConnectionPointContainer> container;
-        ComPtr<IConnectionPoint> point;
-        if (SUCCEEDED(kernel_.As(&container)) &&
-            SUCCEEDED(container->FindConnectionPoint(IID_IZorazEventSink, point.Put())))
-            point->Unadvise(cookie_);
-    }
-    kernel_.Reset();
+    KernelSessionTest::TearDown();
 }
 
 void SpeechTest::Load()
 {
-    ASSERT_EQ(kernel_->AddModule(CLSID_TextToSpeech), S_OK);
-    ASSERT_EQ(kernel_->FindModuleInterface(IID_IZorazSpeech, speech_.PutVoid()), S_OK);
+    ASSERT_EQ(AddModule(CLSID_TextToSpeech), S_OK);
+    ASSERT_EQ(FindModule(&speech_), S_OK);
     ASSERT_EQ(kernel_->GetEventId("TTS.Say", &log_->sayId, &log_->sayEndId), S_OK);
 }
 
 void SpeechTest::Unload()
 {
     speech_.Reset();
-    ASSERT_EQ(kernel_->RemoveModule(CLSID_TextToSpeech), S_OK);
+    ASSERT_EQ(RemoveModule(CLSID_TextToSpeech), S_OK);
 }
 
 void SpeechTest::SpeakAndWait(const std::vector<std::u16string>& texts)

@@ -1,5 +1,5 @@
-// The speech tests' fixture: Hubcore and Sayfold registered in a private registry, the module
-// loaded through the kernel, utterances captured as WAV files under ZORAZ_AUDIO_OUT, and a
+// The speech tests' fixture: the kernel session with Sayfold registered, the module loaded
+// through the kernel, utterances captured as WAV files under ZORAZ_AUDIO_OUT, and a
 // subscriber to "TTS.Say" so a test can wait until the module has said everything.
 #pragma once
 
@@ -13,7 +13,7 @@
 #include "interfaces/speech.h"
 #include "platform/com/comptr.h"
 #include "tests/sound/wav_reader.h"
-#include "tests/support/test_env.h"
+#include "tests/support/kernel_session.h"
 
 namespace ttstest {
 
@@ -27,8 +27,9 @@ public:
     std::vector<LONG> endParams;
 };
 
-class SpeechTest : public ::testing::Test {
+class SpeechTest : public zoraz::test::KernelSessionTest {
 protected:
+    SpeechTest() : KernelSessionTest({"Sayfold.so"}) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -43,11 +44,8 @@ protected:
     std::vector<zoraz::test::Wave> Captured();
     std::string VoiceId();
 
-    zoraz::test::TestEnvironment env_;
-    ComPtr<IZorazKernel> kernel_;
     ComPtr<IZorazSpeech> speech_;
     ComPtr<SayLog> log_;
-    DWORD cookie_ = 0;
 };
 
 }  // namespace ttstest

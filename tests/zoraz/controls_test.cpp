@@ -24,6 +24,9 @@ struct MotorCase {
     std::vector<int> releasedAfter;
 };
 
+// The case's name, for failure messages.
+void PrintTo(const MotorCase& c, std::ostream* os) { *os << c.name; }
+
 class MotorControlTest : public ProgramTest, public ::testing::WithParamInterface<MotorCase> {};
 
 TEST_P(MotorControlTest, SendsExactlyTheseCommands)
@@ -172,6 +175,9 @@ struct SettingCase {
     Strings expected;
     std::vector<int> waits;  // the clock's waits, in order
 };
+
+// The case's name, for failure messages.
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
 
 class ConfirmedSettingTest : public ProgramTest, public ::testing::WithParamInterface<SettingCase> {};
 

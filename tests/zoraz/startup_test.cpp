@@ -118,6 +118,9 @@ struct FailurePoint {
     const char* message;
 };
 
+// The case's name, for failure messages.
+void PrintTo(const FailurePoint& c, std::ostream* os) { *os << c.name; }
+
 class StartupFailureTest : public ProgramTest, public ::testing::WithParamInterface<FailurePoint> {};
 
 TEST_P(StartupFailureTest, EndsWithItsMessageAndWithoutPowerCommands)

@@ -17,6 +17,9 @@ struct ModeCase {
     const char* powerText;
 };
 
+// The case's name, for failure messages.
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
 class PollModeTest : public ProgramTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(PollModeTest, ShowsTheModeTheRobotReports)

@@ -9,6 +9,7 @@
 #include "platform/com/runtime.h"
 #include "platform/registry/regkey.h"
 #include "framework/registry_names.h"
+#include "tools/common/command_line.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ int Usage(FILE* out)
     std::fprintf(out,
                  "Usage: zoraz-register [--unregister] SERVER...\n"
                  "       zoraz-register --install-folder DIR\n"
+                 "       zoraz-register --version\n"
                  "Registers (or unregisters) each in-process server library by calling its\n"
                  "DllRegisterServer (or DllUnregisterServer). Prints one line per server and\n"
                  "exits with 1 when any of them fails.\n"
@@ -53,30 +55,37 @@ int PrepareInstall(std::string folder)
 
 int main(int argc, char** argv)
 {
-    bool unregister = false;
-    std::vector<const char*> servers;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--unregister") == 0 || std::strcmp(argv[i], "-u") == 0)
-            unregister = true;
-        else if (std::strcmp(argv[i], "--install-folder") == 0)
-            return i + 1 < argc ? PrepareInstall(argv[i + 1]) : Usage(stderr);
-        else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
-            return Usage(stdout);
-        else if (argv[i][0] == '-')
-            return Usage(stderr);
-        else
-            servers.push_back(argv[i]);
+    QCommandLineParser parser;
+    zoraz::tools::PrepareParser(parser);
+    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("u"), QStringLiteral("unregister")}));
+    parser.addOption(QCommandLineOption(QStringLiteral("install-folder"), QString(), QStringLiteral("DIR")));
+    const zoraz::tools::CommandLineError error =
+        zoraz::tools::ParseCommandLine(parser, std::vector<std::string>(argv + 1, argv + argc));
+    if (parser.isSet(QStringLiteral("help")))
+        return Usage(stdout);
+    if (error) {
+        std::fprintf(stderr, "zoraz-register: %s\n", error.Message().c_str());
+        return Usage(stderr);
     }
+    if (parser.isSet(QStringLiteral("version"))) {
+        std::printf("%s\n", zoraz::tools::VersionLine("zoraz-register").c_str());
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("install-folder")))
+        return PrepareInstall(zoraz::tools::OptionValue(parser, "install-folder"));
+    const bool unregister = parser.isSet(QStringLiteral("unregister"));
+    const std::vector<std::string> servers = zoraz::tools::PositionalArguments(parser);
     if (servers.empty())
         return Usage(stderr);
 
     const char* exportName = unregister ? "DllUnregisterServer" : "DllRegisterServer";
     const char* verb = unregister ? "unregistered" : "registered";
     int failures = 0;
-    for (const char* path : servers) {
+    for (const std::string& server : servers) {
+        const char* path = server.c_str();
         const char* error = nullptr;
         // dlopen searches the library path for a bare name; a name with a slash is a path.
-        std::string full = std::strchr(path, '/') ? path : std::string("./") + path;
+        std::string full = std::strchr(path, '/') ? server : "./" + server;
         void* library = CoLoadServerLibrary(full.c_str(), &error);
         if (library == nullptr) {
             std::printf("%s: cannot load: %s\n", path, error ? error : "unknown error");

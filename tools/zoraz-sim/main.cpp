@@ -17,5 +17,9 @@ int main(int argc, char** argv)
         std::fputs(zoraz::sim::HelpText().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("%s\n", zoraz::sim::VersionLine().c_str());
+        return 0;
+    }
     return zoraz::sim::RunSimulator(options);
 }

@@ -10,7 +10,4 @@ namespace zoraz::sim {
 std::string StateJson(const RobotModel& model, int connections);
 std::string LogJson(const RobotModel& model);
 
-// A JSON string literal (quotes included) with the needed escapes.
-std::string JsonString(const std::string& text);
-
 }  // namespace zoraz::sim

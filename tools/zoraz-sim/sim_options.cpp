@@ -1,8 +1,11 @@
-// Parsing zoraz-sim's options; the help text that documents the simulated robot.
+// Parsing zoraz-sim's options (with QCommandLineParser, as every tool of the tree); the help
+// text that documents the simulated robot.
 #include "tools/zoraz-sim/sim_options.h"
 
 #include <cerrno>
 #include <cstdlib>
+
+#include "tools/common/command_line.h"
 
 namespace zoraz::sim {
 namespace {
@@ -24,82 +27,69 @@ bool ValidName(const std::string& name)
 
 bool ParseOptions(int argc, char** argv, SimOptions* options, std::string* error)
 {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::string value;
-        bool hasValue = false;
-        if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-            hasValue = true;
-        }
-        auto takeValue = [&]() -> bool {
-            if (hasValue)
-                return true;
-            if (i + 1 >= argc) {
-                *error = arg + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-            return true;
-        };
-        if (arg == "--help" || arg == "-h") {
-            options->help = true;
-        } else if (arg == "--device-root") {
-            if (!takeValue())
-                return false;
-            if (value.empty()) {
-                *error = "--device-root needs a folder";
-                return false;
-            }
-            options->deviceRoot = value;
-        } else if (arg == "--name") {
-            if (!takeValue())
-                return false;
-            if (!ValidName(value)) {
-                *error = "--name: '" + value + "' is not a usable entry name (no '/', not starting with '.')";
-                return false;
-            }
-            options->name = value;
-        } else if (arg == "--control") {
-            if (!takeValue())
-                return false;
-            options->controlPath = value;
-        } else if (arg == "--state") {
-            if (!takeValue())
-                return false;
-            std::optional<RobotState> state = StateFromName(value);
-            if (!state || *state == RobotState::MonitorAlt || *state == RobotState::Initialising) {
-                *error = "--state: unknown state '" + value + "' (off, standby, monitor, remote, auto, sentry, greet)";
-                return false;
-            }
-            options->state = *state;
-        } else if (arg == "--init-ms" || arg == "--confirm-ms") {
-            if (!takeValue())
-                return false;
-            int64_t ms = 0;
-            if (!ParseMs(value, &ms)) {
-                *error = arg + ": '" + value + "' is not a number of milliseconds";
-                return false;
-            }
-            (arg == "--init-ms" ? options->timing.initMs : options->timing.confirmMs) = ms;
-        } else if (arg == "--fault") {
-            if (!takeValue())
-                return false;
-            std::optional<Fault> fault = FaultFromName(value);
-            if (!fault) {
-                *error = "--fault: unknown fault '" + value +
-                         "' (link-lost, silent, stuck-init, refuse-settings, short-write)";
-                return false;
-            }
-            options->faults.push_back(*fault);
-        } else {
-            *error = "unknown argument '" + arg + "' (see --help)";
+    QCommandLineParser parser;
+    zoraz::tools::PrepareParser(parser);
+    for (const char* name : {"device-root", "name", "control", "state", "init-ms", "confirm-ms", "fault"})
+        parser.addOption(QCommandLineOption(QString::fromUtf8(name), QString(), QStringLiteral("value")));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (const zoraz::tools::CommandLineError refused = zoraz::tools::ParseCommandLine(parser, args)) {
+        *error = refused.Message() + " (see --help)";
+        return false;
+    }
+    options->help = parser.isSet(QStringLiteral("help"));
+    options->version = parser.isSet(QStringLiteral("version"));
+    if (const std::vector<std::string> extra = zoraz::tools::PositionalArguments(parser); !extra.empty()) {
+        *error = "unknown argument '" + extra.front() + "' (see --help)";
+        return false;
+    }
+    // Every value is checked, the last one of a repeated option counts (faults add up).
+    for (const std::string& value : zoraz::tools::OptionValues(parser, "device-root")) {
+        if (value.empty()) {
+            *error = "--device-root needs a folder";
             return false;
         }
+        options->deviceRoot = value;
+    }
+    for (const std::string& value : zoraz::tools::OptionValues(parser, "name")) {
+        if (!ValidName(value)) {
+            *error = "--name: '" + value + "' is not a usable entry name (no '/', not starting with '.')";
+            return false;
+        }
+        options->name = value;
+    }
+    for (const std::string& value : zoraz::tools::OptionValues(parser, "control"))
+        options->controlPath = value;
+    for (const std::string& value : zoraz::tools::OptionValues(parser, "state")) {
+        std::optional<RobotState> state = StateFromName(value);
+        if (!state || *state == RobotState::MonitorAlt || *state == RobotState::Initialising) {
+            *error = "--state: unknown state '" + value + "' (off, standby, monitor, remote, auto, sentry, greet)";
+            return false;
+        }
+        options->state = *state;
+    }
+    for (const char* name : {"init-ms", "confirm-ms"}) {
+        for (const std::string& value : zoraz::tools::OptionValues(parser, name)) {
+            int64_t ms = 0;
+            if (!ParseMs(value, &ms)) {
+                *error = std::string("--") + name + ": '" + value + "' is not a number of milliseconds";
+                return false;
+            }
+            (name == std::string("init-ms") ? options->timing.initMs : options->timing.confirmMs) = ms;
+        }
+    }
+    for (const std::string& value : zoraz::tools::OptionValues(parser, "fault")) {
+        std::optional<Fault> fault = FaultFromName(value);
+        if (!fault) {
+            *error = "--fault: unknown fault '" + value +
+                     "' (link-lost, silent, stuck-init, refuse-settings, short-write)";
+            return false;
+        }
+        options->faults.push_back(*fault);
     }
     return true;
 }
+
+std::string VersionLine() { return zoraz::tools::VersionLine("zoraz-sim"); }
 
 std::string HelpText()
 {
@@ -122,6 +112,7 @@ Options:
   --confirm-ms N     delay before a mode, channel or arm lock change shows (default 200)
   --fault NAME       start with a fault on (repeatable; names below)
   --help             this text
+  --version          the version
 
 The robot:
   off           main power off: the status has the robot-active bit clear (no mode) but still

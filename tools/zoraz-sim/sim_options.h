@@ -16,11 +16,15 @@ struct SimOptions {
     Timing timing;
     std::vector<Fault> faults;
     bool help = false;
+    bool version = false;
 };
 
 // False with a one-line `error` for a bad command line.
 bool ParseOptions(int argc, char** argv, SimOptions* options, std::string* error);
 
 std::string HelpText();
+
+// "zoraz-sim 1.0.0".
+std::string VersionLine();
 
 }  // namespace zoraz::sim

@@ -25,12 +25,10 @@ constexpr const char* kHelp =
 
 }  // namespace
 
-int RunAppointments(const std::vector<std::string>& args)
+int RunAppointments(const Arguments& args)
 {
-    if (WantsHelp(args))
-        return PrintHelp(kHelp);
-    if (!args.empty())
-        return UsageError("appointments", "unexpected argument '" + args.front() + "'");
+    if (!args.Positional().empty())
+        return UsageError("appointments", "unexpected argument '" + args.Positional().front() + "'");
 
     KernelSession session;
     if (int code = session.LoadModule(CLSID_Appointments, "The appointments reminder"); code != kExitOk)
@@ -65,5 +63,10 @@ int RunAppointments(const std::vector<std::string>& args)
     }
     return kExitOk;
 }
+
+// The subcommand's row in main.cpp's table.
+extern const Command kAppointmentsCommand;
+const Command kAppointmentsCommand{"appointments", "list the appointments reminder's appointments with their timers",
+                                   kHelp, {}, RunAppointments};
 
 }  // namespace zorazctl

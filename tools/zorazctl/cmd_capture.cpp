@@ -37,31 +37,25 @@ std::string Code(HRESULT hr)
     return text;
 }
 
+constexpr Option kOptions[] = {
+    {"seconds", "N", "--seconds needs a positive number of seconds"},
+};
+
 }  // namespace
 
-int RunCapture(const std::vector<std::string>& args)
+int RunCapture(const Arguments& args)
 {
-    if (WantsHelp(args))
-        return PrintHelp(kHelp);
     int milliseconds = -1;
-    std::string file;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--seconds") {
-            if (i + 1 >= args.size() || !ParseSeconds(args[i + 1], &milliseconds) || milliseconds <= 0)
-                return UsageError("capture", "--seconds needs a positive number of seconds");
-            ++i;
-        } else if (!args[i].empty() && args[i][0] == '-') {
-            return UsageError("capture", "unknown option '" + args[i] + "'");
-        } else if (file.empty()) {
-            file = args[i];
-        } else {
-            return UsageError("capture", "unexpected argument '" + args[i] + "'");
-        }
-    }
+    if (args.Has("seconds") && (!ParseSeconds(args.Value("seconds"), &milliseconds) || milliseconds <= 0))
+        return UsageError("capture", "--seconds needs a positive number of seconds");
+    const std::vector<std::string>& files = args.Positional();
+    if (files.size() > 1)
+        return UsageError("capture", "unexpected argument '" + files[1] + "'");
     if (milliseconds < 0)
         return UsageError("capture", "missing --seconds N");
-    if (file.empty())
+    if (files.empty())
         return UsageError("capture", "missing the file to record to");
+    const std::string& file = files.front();
 
     KernelSession session;
     if (int code = session.LoadModule(CLSID_ZorazVideo, "The video module"); code != kExitOk)
@@ -88,5 +82,10 @@ int RunCapture(const std::vector<std::string>& args)
     std::printf("Recorded %.1f s to %s\n", milliseconds / 1000.0, file.c_str());
     return kExitOk;
 }
+
+// The subcommand's row in main.cpp's table.
+extern const Command kCaptureCommand;
+const Command kCaptureCommand{"capture", "record the camera for N seconds into an AVI file",
+                              kHelp, kOptions, RunCapture};
 
 }  // namespace zorazctl

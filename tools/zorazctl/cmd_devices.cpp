@@ -33,12 +33,10 @@ constexpr Category kCategories[] = {
 
 }  // namespace
 
-int RunDevices(const std::vector<std::string>& args)
+int RunDevices(const Arguments& args)
 {
-    if (WantsHelp(args))
-        return PrintHelp(kHelp);
-    if (!args.empty())
-        return UsageError("devices", "unexpected argument '" + args.front() + "'");
+    if (!args.Positional().empty())
+        return UsageError("devices", "unexpected argument '" + args.Positional().front() + "'");
     for (const Category& category : kCategories) {
         auto monikers = media::ListCategory(*category.clsid);
         std::printf("%s:\n", category.title);
@@ -50,5 +48,10 @@ int RunDevices(const std::vector<std::string>& args)
     }
     return kExitOk;
 }
+
+// The subcommand's row in main.cpp's table.
+extern const Command kDevicesCommand;
+const Command kDevicesCommand{"devices", "list the cameras, microphones and compressors the video module can use",
+                              kHelp, {}, RunDevices};
 
 }  // namespace zorazctl

@@ -27,22 +27,12 @@ constexpr const char* kHelp =
 
 }  // namespace
 
-int RunExec(const std::vector<std::string>& args)
+int RunExec(const Arguments& args)
 {
-    if (WantsHelp(args))
-        return PrintHelp(kHelp);
     std::string line;
-    bool words = false;
-    for (const std::string& arg : args) {
-        if (arg == "--" && !words) {
-            words = true;
-            continue;
-        }
-        if (!words && arg.size() > 1 && arg[0] == '-')
-            return UsageError("exec", "unknown option '" + arg + "'");
-        line += (line.empty() ? "" : " ") + arg;
-    }
-    if (args.empty())
+    for (const std::string& word : args.Positional())
+        line += (line.empty() ? "" : " ") + word;
+    if (args.Positional().empty())
         return UsageError("exec", "no command line given");
 
     KernelSession session;
@@ -63,5 +53,10 @@ int RunExec(const std::vector<std::string>& args)
                                    "reached it.");
     return kExitOk;
 }
+
+// The subcommand's row in main.cpp's table.
+extern const Command kExecCommand;
+const Command kExecCommand{"exec", "interpret one script command line (\"move legs north\")",
+                           kHelp, {}, RunExec};
 
 }  // namespace zorazctl

@@ -29,12 +29,10 @@ std::string Quoted(const char* text)
 
 }  // namespace
 
-int RunPills(const std::vector<std::string>& args)
+int RunPills(const Arguments& args)
 {
-    if (WantsHelp(args))
-        return PrintHelp(kHelp);
-    if (!args.empty())
-        return UsageError("pills", "unexpected argument '" + args.front() + "'");
+    if (!args.Positional().empty())
+        return UsageError("pills", "unexpected argument '" + args.Positional().front() + "'");
 
     KernelSession session;
     if (int code = session.LoadModule(CLSID_Medication, "The medication reminder"); code != kExitOk)
@@ -74,5 +72,10 @@ int RunPills(const std::vector<std::string>& args)
     }
     return kExitOk;
 }
+
+// The subcommand's row in main.cpp's table.
+extern const Command kPillsCommand;
+const Command kPillsCommand{"pills", "list the medication reminder's pills with their timers",
+                            kHelp, {}, RunPills};
 
 }  // namespace zorazctl

@@ -23,6 +23,10 @@ constexpr const char* kHelp =
     "\n"
     "--timeout SECONDS  how long to wait for the robot (default 30).\n";
 
+constexpr Option kOptions[] = {
+    {"timeout", "SECONDS", "--timeout needs a number of seconds"},
+};
+
 constexpr int kDefaultTimeoutMs = 30000;
 
 using Clock = std::chrono::steady_clock;
@@ -115,26 +119,17 @@ int PowerOff(KernelSession& session, int timeoutMs)
 
 }  // namespace
 
-int RunPower(const std::vector<std::string>& args)
+int RunPower(const Arguments& args)
 {
-    if (WantsHelp(args))
-        return PrintHelp(kHelp);
     std::string state;
     int timeoutMs = kDefaultTimeoutMs;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--timeout" || arg.rfind("--timeout=", 0) == 0) {
-            std::string value;
-            if (arg == "--timeout") {
-                if (i + 1 == args.size())
-                    return UsageError("power", "--timeout needs a number of seconds");
-                value = args[++i];
-            } else {
-                value = arg.substr(10);
-            }
-            if (!ParseSeconds(value, &timeoutMs))
-                return UsageError("power", "'" + value + "' is not a number of seconds");
-        } else if ((arg == "on" || arg == "off") && state.empty()) {
+    if (args.Has("timeout")) {
+        const std::string value = args.Value("timeout");
+        if (!ParseSeconds(value, &timeoutMs))
+            return UsageError("power", "'" + value + "' is not a number of seconds");
+    }
+    for (const std::string& arg : args.Positional()) {
+        if ((arg == "on" || arg == "off") && state.empty()) {
             state = arg;
         } else {
             return UsageError("power", "unexpected argument '" + arg + "'");
@@ -148,5 +143,10 @@ int RunPower(const std::vector<std::string>& args)
         return code;
     return state == "on" ? PowerOn(session, timeoutMs) : PowerOff(session, timeoutMs);
 }
+
+// The subcommand's row in main.cpp's table.
+extern const Command kPowerCommand;
+const Command kPowerCommand{"power", "switch the robot on (waiting until it is ready) or off",
+                            kHelp, kOptions, RunPower};
 
 }  // namespace zorazctl

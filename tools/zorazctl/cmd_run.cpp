@@ -66,21 +66,9 @@ private:
 
 }  // namespace
 
-int RunRun(const std::vector<std::string>& args)
+int RunRun(const Arguments& args)
 {
-    if (WantsHelp(args))
-        return PrintHelp(kHelp);
-    std::vector<std::string> files;
-    bool options = true;
-    for (const std::string& arg : args) {
-        if (options && arg == "--") {
-            options = false;
-        } else if (options && arg.size() > 1 && arg[0] == '-') {
-            return UsageError("run", "unknown option '" + arg + "'");
-        } else {
-            files.push_back(arg);
-        }
-    }
+    const std::vector<std::string>& files = args.Positional();
     if (files.size() != 1)
         return UsageError("run", files.empty() ? "no script file given" : "give one script file");
 
@@ -119,5 +107,10 @@ int RunRun(const std::vector<std::string>& args)
     zoraz::script::PlatformSoundOutput().StopAll();
     return code;
 }
+
+// The subcommand's row in main.cpp's table.
+extern const Command kRunCommand;
+const Command kRunCommand{"run", "run a robot script file (.rbt), printing each line",
+                          kHelp, {}, RunRun};
 
 }  // namespace zorazctl

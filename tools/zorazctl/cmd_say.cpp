@@ -22,6 +22,10 @@ constexpr const char* kHelp =
     "then waits until the speech has finished (at most --timeout seconds, default 120).\n"
     "With ZORAZ_AUDIO_OUT set, the speech is written to a WAV file in that folder instead.\n";
 
+constexpr Option kOptions[] = {
+    {"timeout", "SECONDS", "--timeout needs a number of seconds"},
+};
+
 // Watches the speech module's "TTS.Say" end notices: the last one says nothing is left.
 class SpeechWatcher final : public zoraz::ComObject<SpeechWatcher, IZorazEventSink> {
 public:
@@ -46,21 +50,12 @@ std::u16string ToUtf16(const std::string& text)
 
 }  // namespace
 
-int RunSay(const std::vector<std::string>& args)
+int RunSay(const Arguments& args)
 {
-    if (WantsHelp(args))
-        return PrintHelp(kHelp);
     int timeoutMs = 120'000;
-    std::vector<std::string> words;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--timeout") {
-            if (i + 1 >= args.size() || !ParseSeconds(args[i + 1], &timeoutMs))
-                return UsageError("say", "--timeout needs a number of seconds");
-            ++i;
-        } else {
-            words.push_back(args[i]);
-        }
-    }
+    if (args.Has("timeout") && !ParseSeconds(args.Value("timeout"), &timeoutMs))
+        return UsageError("say", "--timeout needs a number of seconds");
+    const std::vector<std::string>& words = args.Positional();
     if (words.size() != 1 || words.front().empty())
         return UsageError("say", "give the text to speak as one argument");
 
@@ -99,5 +94,10 @@ int RunSay(const std::vector<std::string>& args)
     point->Unadvise(cookie);
     return code;
 }
+
+// The subcommand's row in main.cpp's table.
+extern const Command kSayCommand;
+const Command kSayCommand{"say", "speak a text through the text-to-speech module and wait until it is done",
+                          kHelp, kOptions, RunSay};
 
 }  // namespace zorazctl

@@ -18,12 +18,10 @@ constexpr const char* kHelp =
 
 }  // namespace
 
-int RunStatus(const std::vector<std::string>& args)
+int RunStatus(const Arguments& args)
 {
-    if (WantsHelp(args))
-        return PrintHelp(kHelp);
-    if (!args.empty())
-        return UsageError("status", "unexpected argument '" + args.front() + "'");
+    if (!args.Positional().empty())
+        return UsageError("status", "unexpected argument '" + args.Positional().front() + "'");
 
     KernelSession session;
     if (int code = session.OpenRobot(); code != kExitOk)
@@ -34,5 +32,10 @@ int RunStatus(const std::vector<std::string>& args)
         return Fail(kExitLinkLost, "The robot did not answer the status read.");
     return kExitOk;
 }
+
+// The subcommand's row in main.cpp's table.
+extern const Command kStatusCommand;
+const Command kStatusCommand{"status", "print the robot's decoded status",
+                             kHelp, {}, RunStatus};
 
 }  // namespace zorazctl

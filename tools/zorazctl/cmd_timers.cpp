@@ -23,12 +23,10 @@ constexpr const char* kHelp =
 
 }  // namespace
 
-int RunTimers(const std::vector<std::string>& args)
+int RunTimers(const Arguments& args)
 {
-    if (WantsHelp(args))
-        return PrintHelp(kHelp);
-    if (!args.empty())
-        return UsageError("timers", "unexpected argument '" + args.front() + "'");
+    if (!args.Positional().empty())
+        return UsageError("timers", "unexpected argument '" + args.Positional().front() + "'");
 
     KernelSession session;
     if (int code = session.LoadModule(CLSID_Timer, "The timer module"); code != kExitOk)
@@ -48,5 +46,10 @@ int RunTimers(const std::vector<std::string>& args)
         std::printf("%s\n", DescribeTimer(r.id, timer.Get()).c_str());
     return kExitOk;
 }
+
+// The subcommand's row in main.cpp's table.
+extern const Command kTimersCommand;
+const Command kTimersCommand{"timers", "list the timer module's timers with next expiry, period, limit and references",
+                             kHelp, {}, RunTimers};
 
 }  // namespace zorazctl

@@ -1,22 +1,71 @@
-// Argument and message helpers shared by zorazctl's subcommands.
+// Parsing a subcommand's options, and the message helpers shared by zorazctl's subcommands.
 #include "tools/zorazctl/command.h"
 
 #include <cstdio>
 
+#include "tools/common/command_line.h"
 #include "tools/zorazctl/exit_codes.h"
 
 namespace zorazctl {
 
-bool WantsHelp(const std::vector<std::string>& args)
+bool Arguments::Has(std::string_view option) const
 {
-    for (const std::string& arg : args) {
-        if (arg == "--")
-            return false;
-        if (arg == "--help" || arg == "-h")
+    for (const auto& [name, value] : values_)
+        if (name == option)
             return true;
-    }
     return false;
 }
+
+std::string Arguments::Value(std::string_view option) const
+{
+    std::string found;
+    for (const auto& [name, value] : values_)
+        if (name == option)
+            found = value;
+    return found;
+}
+
+int RunCommand(const Command& command, const std::vector<std::string>& args)
+{
+    QCommandLineParser parser;
+    zoraz::tools::PrepareParser(parser);
+    for (const Option& option : command.options) {
+        QCommandLineOption parsed(QString::fromUtf8(option.name));
+        if (option.valueName)
+            parsed.setValueName(QString::fromUtf8(option.valueName));
+        parser.addOption(parsed);
+    }
+    const zoraz::tools::CommandLineError error = zoraz::tools::ParseCommandLine(parser, args);
+    // Help wins over everything else on the line, as a person asking for it expects.
+    if (parser.isSet(QStringLiteral("help")))
+        return PrintHelp(command.help);
+    if (parser.isSet(QStringLiteral("version")))
+        return PrintHelp((VersionLine() + "\n").c_str());
+    if (error.kind == zoraz::tools::CommandLineError::Kind::MissingValue) {
+        for (const Option& option : command.options)
+            if (option.missing && error.option == std::string("--") + option.name)
+                return UsageError(command.name, option.missing);
+    }
+    if (error)
+        return UsageError(command.name, error.Message());
+
+    Arguments parsed;
+    for (const Option& option : command.options) {
+        const QString name = QString::fromUtf8(option.name);
+        if (!parser.isSet(name))
+            continue;
+        if (option.valueName) {
+            for (const std::string& value : zoraz::tools::OptionValues(parser, option.name))
+                parsed.values_.emplace_back(option.name, value);
+        } else {
+            parsed.values_.emplace_back(option.name, std::string());
+        }
+    }
+    parsed.positional_ = zoraz::tools::PositionalArguments(parser);
+    return command.run(parsed);
+}
+
+std::string VersionLine() { return zoraz::tools::VersionLine("zorazctl"); }
 
 int PrintHelp(const char* text)
 {

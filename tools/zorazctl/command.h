@@ -1,24 +1,70 @@
 // The shape of one zorazctl subcommand and the helpers every subcommand shares for its
 // arguments and messages.
+//
+// A subcommand is one cmd_*.cpp file that defines a Command and is listed in main.cpp's table:
+//
+//   constexpr Option kOptions[] = {
+//       {"timeout", "SECONDS", "--timeout needs a number of seconds"},
+//   };
+//   int Run(const Arguments& args) { ... args.Value("timeout") ... args.Positional() ... }
+//   }  // namespace
+//   extern const Command kSayCommand{"say", "speak a text ...", kHelp, kOptions, Run};
+//
+// RunCommand parses the arguments (QCommandLineParser: "--timeout 5" and "--timeout=5", "--"
+// ending the options), answers --help/-h with the command's help text and --version with the
+// version, and reports an unknown option or a missing value by name with exit status 64 before
+// the command runs. What the values mean (a number of seconds, a file) the command checks itself.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zorazctl {
 
-// Runs a subcommand with the arguments after its name; returns the exit status.
-using CommandMain = int (*)(const std::vector<std::string>& args);
+// One option of a subcommand.
+struct Option {
+    const char* name;       // "timeout", given as --timeout
+    const char* valueName;  // "SECONDS"; nullptr for an option without a value
+    const char* missing;    // the usage error when the value is missing
+};
+
+struct Command;
+
+// What a subcommand was given, once its options are parsed.
+class Arguments {
+public:
+    // True when the option was given.
+    bool Has(std::string_view option) const;
+    // The option's value (the last one when it was given more than once); "" when not given.
+    std::string Value(std::string_view option) const;
+    // The arguments that are not options, in order.
+    const std::vector<std::string>& Positional() const { return positional_; }
+
+private:
+    friend int RunCommand(const Command& command, const std::vector<std::string>& args);
+    std::vector<std::pair<std::string, std::string>> values_;
+    std::vector<std::string> positional_;
+};
+
+// Runs a subcommand with its parsed arguments; returns the exit status.
+using CommandMain = int (*)(const Arguments& args);
 
 struct Command {
     const char* name;
     const char* summary;  // one line for the overview
+    const char* help;     // what `zorazctl NAME --help` prints
+    std::span<const Option> options;
     CommandMain run;
 };
 
-// True when the arguments ask for help ("--help" or "-h" before a "--").
-bool WantsHelp(const std::vector<std::string>& args);
+// Parses `args` (the arguments after the command's name) and runs the command; returns the
+// exit status.
+int RunCommand(const Command& command, const std::vector<std::string>& args);
+
+// The version line, "zorazctl 1.0.0".
+std::string VersionLine();
 
 // Prints `text` to standard output; returns kExitOk.
 int PrintHelp(const char* text);

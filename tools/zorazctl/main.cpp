@@ -1,5 +1,6 @@
 // zorazctl: drives the robot from a terminal through the same kernel and modules as the main
-// program. Each subcommand lives in its own cmd_*.cpp; this file holds the table of them.
+// program. Each subcommand lives in its own cmd_*.cpp (its help, options and code, see
+// command.h); this file holds the table of them.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,50 +9,36 @@
 
 #include <QApplication>
 
+#include "tools/common/command_line.h"
 #include "tools/zorazctl/command.h"
 #include "tools/zorazctl/exit_codes.h"
 
 namespace zorazctl {
 
-int RunStatus(const std::vector<std::string>& args);
-int RunExec(const std::vector<std::string>& args);
-int RunRun(const std::vector<std::string>& args);
-int RunPower(const std::vector<std::string>& args);
-int RunPills(const std::vector<std::string>& args);
-int RunAppointments(const std::vector<std::string>& args);
-int RunDevices(const std::vector<std::string>& args);
-int RunCapture(const std::vector<std::string>& args);
-int RunTimers(const std::vector<std::string>& args);
-int RunSay(const std::vector<std::string>& args);
+extern const Command kStatusCommand, kExecCommand, kRunCommand, kPowerCommand, kTimersCommand, kSayCommand,
+    kPillsCommand, kAppointmentsCommand, kDevicesCommand, kCaptureCommand;
 
 namespace {
 
 // One row per subcommand, in the order the overview lists them.
-constexpr Command kCommands[] = {
-    {"status", "print the robot's decoded status", RunStatus},
-    {"exec", "interpret one script command line (\"move legs north\")", RunExec},
-    {"run", "run a robot script file (.rbt), printing each line", RunRun},
-    {"power", "switch the robot on (waiting until it is ready) or off", RunPower},
-    {"timers", "list the timer module's timers with next expiry, period, limit and references", RunTimers},
-    {"say", "speak a text through the text-to-speech module and wait until it is done", RunSay},
-    {"pills", "list the medication reminder's pills with their timers", RunPills},
-    {"appointments", "list the appointments reminder's appointments with their timers", RunAppointments},
-    {"devices", "list the cameras, microphones and compressors the video module can use", RunDevices},
-    {"capture", "record the camera for N seconds into an AVI file", RunCapture},
+const Command* const kCommands[] = {
+    &kStatusCommand, &kExecCommand,         &kRunCommand,     &kPowerCommand,   &kTimersCommand,
+    &kSayCommand,    &kPillsCommand, &kAppointmentsCommand, &kDevicesCommand, &kCaptureCommand,
 };
 
 int Overview(FILE* out)
 {
     std::fputs("Usage: zorazctl COMMAND [ARGUMENTS]\n"
                "       zorazctl COMMAND --help\n"
+               "       zorazctl --version\n"
                "\n"
                "Drives the robot without the control window, through the installed kernel and\n"
                "modules (the registry at $ZORAZ_REGISTRY_DIR, the robot under $ZORAZ_DEVICE_ROOT).\n"
                "\n"
                "Commands:\n",
                out);
-    for (const Command& c : kCommands)
-        std::fprintf(out, "  %-12s %s\n", c.name, c.summary);
+    for (const Command* c : kCommands)
+        std::fprintf(out, "  %-12s %s\n", c->name, c->summary);
     std::fputs("\n", out);
     std::fputs(kExitCodeHelp, out);
     return out == stdout ? kExitOk : kExitUsage;
@@ -59,9 +46,9 @@ int Overview(FILE* out)
 
 const Command* FindCommand(const std::string& name)
 {
-    for (const Command& c : kCommands) {
-        if (name == c.name)
-            return &c;
+    for (const Command* c : kCommands) {
+        if (name == c->name)
+            return c;
     }
     return nullptr;
 }
@@ -82,13 +69,26 @@ void UseOffscreenPlatform()
 int main(int argc, char** argv)
 {
     using namespace zorazctl;
-    std::vector<std::string> args(argv + 1, argv + argc);
+    // zorazctl's own options come before the command's name; everything after it is the
+    // command's.
+    QCommandLineParser parser;
+    zoraz::tools::PrepareParser(parser);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    if (const auto error = zoraz::tools::ParseCommandLine(parser, std::vector<std::string>(argv + 1, argv + argc))) {
+        std::fprintf(stderr, "zorazctl: %s\n\n", error.Message().c_str());
+        return Overview(stderr);
+    }
+    if (parser.isSet(QStringLiteral("version")))
+        return PrintHelp((VersionLine() + "\n").c_str());
+    const std::vector<std::string> args = zoraz::tools::PositionalArguments(parser);
+    if (parser.isSet(QStringLiteral("help")))
+        return Overview(stdout);
     if (args.empty())
         return Overview(stderr);
-    if (args.front() == "--help" || args.front() == "-h" || args.front() == "help") {
-        if (args.front() == "help" && args.size() > 1) {
+    if (args.front() == "help") {
+        if (args.size() > 1) {
             if (const Command* c = FindCommand(args[1]))
-                return c->run({"--help"});
+                return RunCommand(*c, {"--help"});
         }
         return Overview(stdout);
     }
@@ -101,5 +101,5 @@ int main(int argc, char** argv)
     UseOffscreenPlatform();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    return command->run(std::vector<std::string>(args.begin() + 1, args.end()));
+    return RunCommand(*command, std::vector<std::string>(args.begin() + 1, args.end()));
 }

@@ -1,0 +1,30 @@
+# zoraz_discover_tests(TARGET LABEL label [ENVIRONMENT NAME=value...]): registers every test of a
+# GoogleTest executable with CTest, the same way in every test folder.
+#   LABEL        the suite's label, for `ctest -L`
+#   ENVIRONMENT  variables every test of the executable runs with
+# Two pitfalls of gtest_discover_tests are handled here once:
+#   - its own keywords end the PROPERTIES list, so a property written after DISCOVERY_TIMEOUT
+#     (ENVIRONMENT, say) is dropped without a word; here the properties come last;
+#   - by default it writes each parameter's printed value into the test name, which for a case
+#     struct is a dump of its bytes and pointers, different in every build. NO_PRETTY_VALUES
+#     keeps the name the suite gives its case (every instantiation names its cases, and every
+#     case struct has a PrintTo for the failure messages).
+function(zoraz_discover_tests target)
+  cmake_parse_arguments(ARG "" "LABEL" "ENVIRONMENT" ${ARGN})
+  if(NOT ARG_LABEL)
+    message(FATAL_ERROR "zoraz_discover_tests(${target}): LABEL is missing")
+  endif()
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "zoraz_discover_tests(${target}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  set(properties LABELS ${ARG_LABEL})
+  if(ARG_ENVIRONMENT)
+    # A list property: its separators must survive the discovery script.
+    string(REPLACE ";" "\\;" environment "${ARG_ENVIRONMENT}")
+    list(APPEND properties ENVIRONMENT "${environment}")
+  endif()
+  gtest_discover_tests(${target}
+    NO_PRETTY_VALUES
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${properties})
+endfunction()
