@@ -16,7 +16,7 @@
 namespace zorazctl {
 
 extern const Command kStatusCommand, kExecCommand, kRunCommand, kPowerCommand, kTimersCommand, kSayCommand,
-    kPillsCommand, kAppointmentsCommand, kDevicesCommand, kCaptureCommand;
+    kPillsCommand, kAppointmentsCommand, kDevicesCommand, kCaptureCommand, kWatchCommand;
 
 namespace {
 
@@ -24,6 +24,7 @@ namespace {
 const Command* const kCommands[] = {
     &kStatusCommand, &kExecCommand,         &kRunCommand,     &kPowerCommand,   &kTimersCommand,
     &kSayCommand,    &kPillsCommand, &kAppointmentsCommand, &kDevicesCommand, &kCaptureCommand,
+    &kWatchCommand,
 };
 
 int Overview(FILE* out)
