@@ -88,16 +88,26 @@ WATCHET_AVX2 uint32_t Scan32(const uint8_t* changed, uint8_t* mask, size_t w, si
     const bool even = phase == 0;  // 32 is even: every group starts alike
     const __m256i sampled = Sampled(even);
     const __m256i firstByte = _mm256_set1_epi32(0xFF);
+    // The mask is not read again here and is larger than the caches: where it is aligned it is
+    // written past them, which spares reading each line in before it is overwritten.
+    const bool stream = reinterpret_cast<uintptr_t>(mask + 4 * from) % 32 == 0;
     for (; k + 32 <= to; k += 32) {
         __m256i blob = _mm256_and_si256(Blobs32(changed + k, w), sampled);
         blobs += static_cast<uint32_t>(std::popcount(static_cast<uint32_t>(_mm256_movemask_epi8(blob))));
         __m128i low = _mm256_castsi256_si128(blob), high = _mm256_extracti128_si256(blob, 1);
         __m256i words[4] = {_mm256_cvtepu8_epi32(low), _mm256_cvtepu8_epi32(_mm_srli_si128(low, 8)),
                             _mm256_cvtepu8_epi32(high), _mm256_cvtepu8_epi32(_mm_srli_si128(high, 8))};
-        for (int i = 0; i < 4; ++i)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(mask + 4 * (k + 8 * i)),
-                                _mm256_and_si256(words[i], firstByte));
+        for (int i = 0; i < 4; ++i) {
+            auto* out = reinterpret_cast<__m256i*>(mask + 4 * (k + 8 * i));
+            const __m256i value = _mm256_and_si256(words[i], firstByte);
+            if (stream)
+                _mm256_stream_si256(out, value);
+            else
+                _mm256_storeu_si256(out, value);
+        }
     }
+    if (stream)
+        _mm_sfence();  // the streamed mask is complete before anyone is told of it
     *done = k - from;
     return blobs;
 }

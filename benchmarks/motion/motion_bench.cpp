@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "SDK/motion/detector.h"
 #include "SDK/motion/frame_analysis.h"
 
 namespace {
@@ -117,10 +118,46 @@ void Measure(uint32_t bits)
                 floor, analysis / floor);
 }
 
+// The streaming thread's share of a frame: a frame handed to the worker costs a copy and the
+// overlay's OR; a frame between two analysed ones costs the OR alone.
+class IdleHost final : public watchet::DetectorHost {
+public:
+    void FrameReady() override {}
+    void SaveFrame(const uint8_t*, size_t) override {}
+    void Triggered() override {}
+};
+
+void MeasureCallback()
+{
+    const FrameGeometry g{kWidth, kHeight, 32};
+    IdleHost host;
+    watchet::Detector detector(&host);
+    if (!detector.Prepare(g))
+        return;
+    detector.settings.skip.store(1);
+    detector.SetRunning(true);
+    std::mt19937 random(1);
+    std::vector<uint8_t> frame = Scene(g, 700, 500, random);
+    std::vector<double> handed, skipped;
+    detector.OnSample(frame.data(), frame.size());  // takes the token
+    detector.AnalyseHandedFrame();                  // the first frame only becomes the reference
+    for (int run = 0; run < kRuns; ++run) {
+        double start = ThreadMs();
+        detector.OnSample(frame.data(), frame.size());  // skipped: OR only
+        skipped.push_back(ThreadMs() - start);
+        start = ThreadMs();
+        detector.OnSample(frame.data(), frame.size());  // handed over: copy and OR
+        handed.push_back(ThreadMs() - start);
+        detector.AnalyseHandedFrame();
+    }
+    std::printf("streaming thread 1920x1080x32: handed_ms=%.3f skipped_ms=%.3f\n", Median(handed), Median(skipped));
+}
+
 }  // namespace
 
 int main()
 {
+    MeasureCallback();
     Measure(8);
     Measure(24);
     Measure(32);
