@@ -196,7 +196,8 @@ uint32_t FrameAnalyser::Analyse(const uint8_t* current, uint8_t* reference, uint
             size_t done = wide ? avx2::ChangeRow32(cur, ref, changed_ + first, w, limit) : 0;
             ChangeRow32(cur + 4 * done, ref + 4 * done, changed_ + first + done, w - done, limit);
         } else if (bits == 24) {
-            ChangeRow24(cur, ref, changed_ + first, w, limit);
+            size_t done = wide ? avx2::ChangeRow24(cur, ref, changed_ + first, w, limit) : 0;
+            ChangeRow24(cur + 3 * done, ref + 3 * done, changed_ + first + done, w - done, limit);
         } else {
             ChangeRow8(cur, ref, changed_ + first, w, above);  // no byte difference is above 255
         }
@@ -214,7 +215,8 @@ uint32_t FrameAnalyser::Analyse(const uint8_t* current, uint8_t* reference, uint
                 blobs += wide ? avx2::Scan32(changed_, mask, w, next + head, upTo, wordPhase, &done) : 0;
                 blobs += Scan32(changed_, mask, w, next + head + done, upTo, wordPhase);
             } else if (bits == 24) {
-                blobs += Scan24(changed_, mask, w, next, upTo, phase);
+                blobs += wide ? avx2::Scan24(changed_, mask, w, next, upTo, phase, &done) : 0;
+                blobs += Scan24(changed_, mask, w, next + done, upTo, phase);
             } else {
                 blobs += wide ? avx2::Scan8(changed_, mask, w, next, upTo, phase, &done) : 0;
                 blobs += Scan8(changed_, mask, w, next + done, upTo, phase);

@@ -31,6 +31,13 @@ WATCHET_AVX2 inline __m256i at(const uint8_t* p)
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
+// Four packed 24-bit pixels in each lane: those from `p` and those from `p + 12`.
+WATCHET_AVX2 inline __m256i two(const uint8_t* p)
+{
+    return _mm256_setr_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)));
+}
+
 // 0xFF for each of the 32 elements from `c` whose 3 × 3 neighbourhood holds five changes or more.
 WATCHET_AVX2 inline __m256i Blobs32(const uint8_t* c, size_t w)
 {
@@ -78,6 +85,66 @@ WATCHET_AVX2 size_t ChangeRow32(const uint8_t* current, uint8_t* reference, uint
         std::memcpy(changed + k, &bytes, 8);
     }
     return k;
+}
+
+WATCHET_AVX2 size_t ChangeRow24(const uint8_t* current, uint8_t* reference, uint8_t* changed, size_t count,
+                                uint32_t limit)
+{
+    // Four packed pixels of a 16-byte lane spread into 32-bit words (the fourth byte zero), and
+    // a word's first byte put back at its pixel's first byte.
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128, 0, 1, 2,
+                                            -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+    const __m256i gather = _mm256_setr_epi8(0, -128, -128, 4, -128, -128, 8, -128, -128, 12, -128, -128, -128, -128,
+                                            -128, -128, 0, -128, -128, 4, -128, -128, 8, -128, -128, 12, -128, -128,
+                                            -128, -128, -128, -128);
+    const __m256i firsts = _mm256_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0, 0, -1, 0, 0, -1, 0, 0,
+                                            -1, 0, 0, -1, 0, 0, 0, 0, 0, 0);
+    const __m256i below = _mm256_set1_epi32(limit > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(limit) - 1);
+    const __m256i zero = _mm256_setzero_si256();
+    size_t k = 0;
+    // Each step reads and writes 28 bytes from its first pixel: stop while that stays in the row.
+    for (; k + 10 <= count; k += 8) {
+        const __m256i rawA = two(current + 3 * k), rawB = two(reference + 3 * k);
+        const __m256i a = _mm256_shuffle_epi8(rawA, spread), b = _mm256_shuffle_epi8(rawB, spread);
+        __m256i d = _mm256_sub_epi8(_mm256_max_epu8(a, b), _mm256_min_epu8(a, b));
+        __m256i lo = _mm256_unpacklo_epi8(d, zero), hi = _mm256_unpackhi_epi8(d, zero);
+        __m256i sums = _mm256_hadd_epi32(_mm256_madd_epi16(lo, lo), _mm256_madd_epi16(hi, hi));
+        __m256i hit = _mm256_cmpgt_epi32(sums, below);
+        __m256i out = _mm256_blendv_epi8(rawB, _mm256_shuffle_epi8(hit, gather), firsts);
+        // The second lane overlaps the first by four bytes and is stored last, so it wins there.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(reference + 3 * k), _mm256_castsi256_si128(out));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(reference + 3 * k + 12), _mm256_extracti128_si256(out, 1));
+        uint64_t bytes = kSpread[static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(hit)))];
+        std::memcpy(changed + k, &bytes, 8);
+    }
+    return k;
+}
+
+WATCHET_AVX2 uint32_t Scan24(const uint8_t* changed, uint8_t* mask, size_t w, size_t from, size_t to,
+                             uint32_t phase, size_t* done)
+{
+    // Sixteen mask bytes become 48: each followed by two zeros.
+    const __m128i first = _mm_setr_epi8(0, -128, -128, 1, -128, -128, 2, -128, -128, 3, -128, -128, 4, -128, -128, 5);
+    const __m128i second = _mm_setr_epi8(-128, -128, 6, -128, -128, 7, -128, -128, 8, -128, -128, 9, -128, -128, 10,
+                                         -128);
+    const __m128i third = _mm_setr_epi8(-128, 11, -128, -128, 12, -128, -128, 13, -128, -128, 14, -128, -128, 15,
+                                        -128, -128);
+    const __m256i sampled = Sampled(phase == 0);
+    uint32_t blobs = 0;
+    size_t k = from;
+    for (; k + 32 <= to; k += 32) {
+        __m256i blob = _mm256_and_si256(Blobs32(changed + k, w), sampled);
+        blobs += static_cast<uint32_t>(std::popcount(static_cast<uint32_t>(_mm256_movemask_epi8(blob))));
+        const __m128i halves[2] = {_mm256_castsi256_si128(blob), _mm256_extracti128_si256(blob, 1)};
+        for (int h = 0; h < 2; ++h) {
+            auto* out = reinterpret_cast<__m128i*>(mask + 3 * (k + 16 * h));
+            _mm_storeu_si128(out, _mm_shuffle_epi8(halves[h], first));
+            _mm_storeu_si128(out + 1, _mm_shuffle_epi8(halves[h], second));
+            _mm_storeu_si128(out + 2, _mm_shuffle_epi8(halves[h], third));
+        }
+    }
+    *done = k - from;
+    return blobs;
 }
 
 WATCHET_AVX2 uint32_t Scan32(const uint8_t* changed, uint8_t* mask, size_t w, size_t from, size_t to,
@@ -136,6 +203,12 @@ WATCHET_AVX2 uint32_t Scan8(const uint8_t* changed, uint8_t* mask, size_t w, siz
 namespace watchet::avx2 {
 bool Available() { return false; }
 size_t ChangeRow32(const uint8_t*, uint8_t*, uint8_t*, size_t, uint32_t) { return 0; }
+size_t ChangeRow24(const uint8_t*, uint8_t*, uint8_t*, size_t, uint32_t) { return 0; }
+uint32_t Scan24(const uint8_t*, uint8_t*, size_t, size_t, size_t, uint32_t, size_t* done)
+{
+    *done = 0;
+    return 0;
+}
 uint32_t Scan32(const uint8_t*, uint8_t*, size_t, size_t, size_t, uint32_t, size_t* done)
 {
     *done = 0;
