@@ -32,6 +32,8 @@ bool PictureSaver::Start(const FrameGeometry& geometry)
     } catch (const std::system_error&) {
         return false;
     }
+    std::lock_guard<std::mutex> guard(lock_);
+    accepting_ = true;
     return true;
 }
 
@@ -40,6 +42,7 @@ void PictureSaver::Stop()
     {
         std::lock_guard<std::mutex> guard(lock_);
         quit_ = true;
+        accepting_ = false;
     }
     wake_.notify_all();
     if (writer_.joinable())
@@ -58,7 +61,7 @@ bool PictureSaver::Save(const uint8_t* bytes, size_t size)
     std::vector<uint8_t> buffer;
     {
         std::lock_guard<std::mutex> guard(lock_);
-        if (quit_ || !writer_.joinable())
+        if (!accepting_)
             return false;
         folder = folder_;
     }
@@ -107,7 +110,7 @@ bool PictureSaver::Save(const uint8_t* bytes, size_t size)
 void PictureSaver::Drain()
 {
     std::unique_lock<std::mutex> guard(lock_);
-    idle_.wait(guard, [this] { return (queue_.empty() && reserved_ == 0 && !writing_) || !writer_.joinable(); });
+    idle_.wait(guard, [this] { return (queue_.empty() && reserved_ == 0 && !writing_) || !accepting_; });
 }
 
 void PictureSaver::Run()

@@ -74,6 +74,7 @@ private:
     size_t reserved_ = 0;                      // slots being filled outside the lock
     bool writing_ = false;
     bool quit_ = false;
+    bool accepting_ = false;  // between Start and Stop
     std::thread writer_;
 
     std::atomic<uint32_t> written_{0}, dropped_{0}, failed_{0};

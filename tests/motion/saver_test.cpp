@@ -151,8 +151,9 @@ TEST(PictureSaver, PicturesAreUprightAtEveryDepth)
         EXPECT_EQ(picture.size(), QSize(16, 12));
         EXPECT_GT(qRed(picture.pixel(5, 0)), 200) << bits << " bits: the top row is on top";
         EXPECT_LT(qRed(picture.pixel(5, 11)), 50) << bits << " bits";
-        if (bits != 8)
+        if (bits != 8) {
             EXPECT_LT(qBlue(picture.pixel(5, 0)), 50) << bits << " bits: bytes are blue, green, red";
+        }
     }
 }
 
