@@ -97,7 +97,10 @@ HRESULT MotionModule::Terminate()
 
 void MotionModule::ReleaseAll()
 {
-    apartment_.reset();  // triggers still queued are dropped
+    // Later, not now: this may run inside one of its own queued calls (a subscriber removing
+    // the module while it is told of a trigger). Calls still queued find the module terminated.
+    if (apartment_)
+        apartment_.release()->deleteLater();
     grabber_.Reset();
     tap_.Reset();
     video_.Reset();
@@ -279,14 +282,18 @@ void MotionModule::SaveFrame(const uint8_t* bytes, size_t size)
 
 void MotionModule::Triggered()
 {
-    // The kernel and its subscribers belong to the apartment: the event is fired there.
-    QMetaObject::invokeMethod(
-        apartment_.get(),
-        [this] {
-            if (kernel_ && detectEvent_ != 0)
-                kernel_->FireEvent(detectEvent_, 0);
-        },
-        Qt::QueuedConnection);
+    // The kernel and its subscribers belong to the apartment: the event is fired there. The
+    // call holds the module, so a subscriber may remove it while it is told.
+    ComPtr<MotionModule> self = ComPtr<MotionModule>::Share(this);
+    QMetaObject::invokeMethod(apartment_.get(), [self] { self->FireDetect(); }, Qt::QueuedConnection);
+}
+
+void MotionModule::FireDetect()
+{
+    if (!kernel_ || detectEvent_ == 0)
+        return;  // terminated since the trigger
+    ComPtr<IZorazKernel> kernel = kernel_;
+    kernel->FireEvent(detectEvent_, 0);
 }
 
 HRESULT MotionModule::StartWorker()

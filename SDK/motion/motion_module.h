@@ -75,6 +75,8 @@ private:
     void FrameReady() override;
     void SaveFrame(const uint8_t* bytes, size_t size) override;
     void Triggered() override;
+    // Apartment: fires "Motion.Detect" unless the module was terminated meanwhile.
+    void FireDetect();
 
     // The frame tap (frame_tap_splice.cpp).
     HRESULT SpliceTap();

@@ -192,6 +192,25 @@ TEST_F(DetectionTest, TerminateDuringPreviewLeavesThePreviewRunningUnmarked)
     EXPECT_EQ(video_->StopPreview(), S_OK);
 }
 
+TEST_F(DetectionTest, SubscriberRemovingTheDetectorWhileToldOfATrigger)
+{
+    StartWatching();
+    motion_.Reset();
+    bool removed = false;
+    log_->then = [&] {
+        log_->then = nullptr;
+        removed = kernel_->RemoveModule(CLSID_MotionDetect) == S_OK;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return removed; }, 15000));
+    const int detects = log_->detects;
+    zoraz::test::Pump(1000);
+    EXPECT_EQ(log_->detects, detects) << "triggers still queued are not delivered";
+    ComPtr<IModule> module;
+    EXPECT_TRUE(FAILED(kernel_->GetModule(CLSID_MotionDetect, module.Put())));
+    QImage first = Shown();
+    EXPECT_TRUE(PumpUntil([&] { return Shown() != first; }, 3000)) << "the preview goes on";
+}
+
 TEST_F(DetectionTest, CameraFailingMidDetectionEndsThePreviewOnly)
 {
     setenv("ZORAZ_VIRTUAL_CAMERA_ERROR_AFTER", "60", 1);

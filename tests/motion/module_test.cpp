@@ -38,8 +38,9 @@ class Defaults : public MotionTest, public ::testing::WithParamInterface<Default
 TEST_P(Defaults, BothColumns)
 {
     const DefaultsCase c = GetParam();
-    if (c.keyExists)
+    if (c.keyExists) {
         ASSERT_TRUE(RegKey::Create(HKEY_CURRENT_USER, kKey).IsOpen());
+    }
     ASSERT_EQ(LoadMotion(), S_OK);
     Stored got{};
     motion_->GetThreshold(&got.threshold);

@@ -24,6 +24,10 @@ HRESULT DetectLog::OnEvent(LONG id, LONG)
             ++detects;
             if (std::this_thread::get_id() != apartment)
                 ++offThread;
+            CoTaskMemFree(name);
+            if (then)
+                then();
+            return S_OK;
         }
         CoTaskMemFree(name);
     }

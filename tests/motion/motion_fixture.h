@@ -29,6 +29,7 @@ public:
     IZorazKernel* kernel = nullptr;
     int detects = 0;
     int offThread = 0;  // deliveries on any thread but the apartment's
+    std::function<void()> then;  // runs after each "Motion.Detect": how a test acts from inside one
     std::thread::id apartment = std::this_thread::get_id();
 };
 
