@@ -1,7 +1,4 @@
 // zorazctl watch, run as a person runs it, on the virtual camera.
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,24 +7,8 @@
 namespace motiontest {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
-Outcome Shell(const std::string& command)
-{
-    Outcome run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe))
-        run.output += buffer.data();
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using Outcome = zoraz::test::ShellOutcome;
+Outcome Shell(const std::string& command) { return zoraz::test::RunShell(command); }
 
 std::string Watch(const std::string& options)
 {
