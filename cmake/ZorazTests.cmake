@@ -1,7 +1,7 @@
-# zoraz_discover_tests(TARGET LABEL label [ENVIRONMENT NAME=value...]): registers every test of a
+# zoraz_discover_tests(TARGET LABEL label [ENVIRONMENT NAME=value]): registers every test of a
 # GoogleTest executable with CTest, the same way in every test folder.
 #   LABEL        the suite's label, for `ctest -L`
-#   ENVIRONMENT  variables every test of the executable runs with
+#   ENVIRONMENT  a variable every test of the executable runs with
 # Two pitfalls of gtest_discover_tests are handled here once:
 #   - its own keywords end the PROPERTIES list, so a property written after DISCOVERY_TIMEOUT
 #     (ENVIRONMENT, say) is dropped without a word; here the properties come last;
@@ -19,9 +19,14 @@ function(zoraz_discover_tests target)
   endif()
   set(properties LABELS ${ARG_LABEL})
   if(ARG_ENVIRONMENT)
-    # A list property: its separators must survive the discovery script.
-    string(REPLACE ";" "\\;" environment "${ARG_ENVIRONMENT}")
-    list(APPEND properties ENVIRONMENT "${environment}")
+    # One variable: gtest_discover_tests splits a list-valued property on its way through the
+    # discovery step (each element turns into a property name of its own), so a second
+    # variable would be dropped again. Refused here rather than lost.
+    list(LENGTH ARG_ENVIRONMENT count)
+    if(count GREATER 1)
+      message(FATAL_ERROR "zoraz_discover_tests(${target}): one ENVIRONMENT variable at most")
+    endif()
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
   gtest_discover_tests(${target}
     NO_PRETTY_VALUES

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the tree with two jobs.
-#   scripts/build.sh                       everything, tests and benchmarks included, in ./build
-#   scripts/build.sh FOLDER [OPTION...]    in FOLDER, configured with the given CMake options
+# Configures ./build (once) and builds it with two jobs.
+#   scripts/build.sh            everything, test suites and benchmarks included
+#   scripts/build.sh TARGET...  only these targets (and what they need)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-folder=${1:-build}
-shift || true
-if [ ! -f "$folder/build.ninja" ]; then
-  cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+if [ ! -f build/build.ninja ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$folder" -j2
+targets=()
+for target in "$@"; do
+  targets+=(--target "$target")
+done
+cmake --build build -j2 "${targets[@]}"

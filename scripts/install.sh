@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs Zoraz into a per-user prefix (default ~/.local) and registers every server in the
 # user's registry store: the installation folder, the module list, then each server.
-# It builds only what it installs, in a folder of its own (build-install, without the test suites
-# and benchmarks), so a first run does not compile every test before the window shows.
+# It builds in ./build only what it installs (the zoraz_product target: no test suites or
+# benchmarks), so a first run does not compile every test before the window shows, and a tree
+# that scripts/test.sh has built has nothing left to build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix=${1:-$HOME/.local}
 bash scripts/install-deps.sh
-bash scripts/build.sh build-install -DZORAZ_BUILD_TESTS=OFF
-cmake --install build-install --prefix "$prefix" >/dev/null
+bash scripts/build.sh zoraz_product
+cmake --install build --prefix "$prefix" >/dev/null
 folder="$prefix/lib/zoraz"
 "$folder/zoraz-register" --install-folder "$folder"
 servers=()

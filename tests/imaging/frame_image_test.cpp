@@ -41,7 +41,10 @@ TEST_P(WrapFrameTest, SharesTheBytesAndKeepsTheTopRowOnTop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, WrapFrameTest,
-                         ::testing::Values(DepthCase{32, 0}, DepthCase{24, 1}, DepthCase{24, 0}, DepthCase{8, 3}));
+                         ::testing::Values(DepthCase{32, 0}, DepthCase{24, 1}, DepthCase{24, 0}, DepthCase{8, 3}),
+                         [](const ::testing::TestParamInfo<DepthCase>& info) {
+                             return std::to_string(info.param.bits) + "BitPadding" + std::to_string(info.param.padding);
+                         });
 
 TEST(WrapFrame, RefusesWhatIsNotAFrame)
 {

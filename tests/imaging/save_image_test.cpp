@@ -63,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(Encoders, SaveImageTest,
                          ::testing::Values(SaveCase{"bmp", 32, -1}, SaveCase{"bmp", 24, -1}, SaveCase{"bmp", 8, -1},
                                            SaveCase{"png", 32, -1}, SaveCase{"png", 24, imaging::kFastPngQuality},
                                            SaveCase{"png", 8, -1}, SaveCase{"jpg", 32, 90}, SaveCase{"jpg", 24, -1},
-                                           SaveCase{"jpg", 8, -1}, SaveCase{"tif", 32, -1}));
+                                           SaveCase{"jpg", 8, -1}, SaveCase{"tif", 32, -1}),
+                         [](const ::testing::TestParamInfo<SaveCase>& info) {
+                             const SaveCase& c = info.param;
+                             return std::string(c.extension) + "From" + std::to_string(c.bits) + "Bit" +
+                                    (c.quality < 0 ? "" : "Quality" + std::to_string(c.quality));
+                         });
 
 TEST(SaveImage, TheFastPngLevelTradesSizeForSpeed)
 {

@@ -249,8 +249,9 @@ TEST_F(DetectionTest, LoadingAndUnloadingTenTimesLeavesNoThreadAndAWholePreview)
     EXPECT_TRUE(PumpUntil([&] { return Shown() != first; }, 3000)) << "the preview still runs";
     EXPECT_EQ(OverlayPixels(Shown()), 0);
     ASSERT_EQ(video_->StopPreview(), S_OK);
-    zoraz::test::Pump(300);
-    EXPECT_LE(Threads(), threads) << "the worker and writer threads ended with their modules";
+    // The media layer's streaming threads take a moment to wind down after a stop.
+    EXPECT_TRUE(PumpUntil([&] { return Threads() <= threads; }, 5000))
+        << Threads() << " threads against " << threads << ": the worker and writer threads end with their modules";
 }
 
 }  // namespace

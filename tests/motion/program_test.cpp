@@ -64,7 +64,7 @@ TEST_F(MotionProgramTest, VerbsInTheModuleMenuAndTheOverlayInTheVideoWindow)
         verbs << action->text();
     EXPECT_EQ(verbs, (QStringList{"Start", "Stop", "Calibrate"}));
 
-    Click(app::kIdVideoOn);
+    Click(zoraz::panel::ControlId::VideoOn);
     QAction* start = Verb(menu, "Start");
     ASSERT_NE(start, nullptr);
     start->trigger();
@@ -81,7 +81,7 @@ TEST_F(MotionProgramTest, VerbsInTheModuleMenuAndTheOverlayInTheVideoWindow)
     while (OverlayPixels(Window().videoWindow()->grab().toImage()) > 0 && waited.elapsed() < 3000)
         QTest::qWait(50);
     EXPECT_EQ(OverlayPixels(Window().videoWindow()->grab().toImage()), 0) << "stopped, the picture is unmarked";
-    Click(app::kIdVideoOn);
+    Click(zoraz::panel::ControlId::VideoOn);
 }
 
 }  // namespace

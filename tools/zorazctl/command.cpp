@@ -2,6 +2,7 @@
 #include "tools/zorazctl/command.h"
 
 #include <cstdio>
+#include <map>
 
 #include "tools/common/command_line.h"
 #include "tools/zorazctl/exit_codes.h"
@@ -49,17 +50,14 @@ int RunCommand(const Command& command, const std::vector<std::string>& args)
     if (error)
         return UsageError(command.name, error.Message());
 
+    // optionNames() lists the options as they came, one entry per occurrence; the k-th
+    // occurrence of an option with a value has the k-th of its values.
     Arguments parsed;
-    for (const Option& option : command.options) {
-        const QString name = QString::fromUtf8(option.name);
-        if (!parser.isSet(name))
-            continue;
-        if (option.valueName) {
-            for (const std::string& value : zoraz::tools::OptionValues(parser, option.name))
-                parsed.values_.emplace_back(option.name, value);
-        } else {
-            parsed.values_.emplace_back(option.name, std::string());
-        }
+    std::map<QString, qsizetype> seen;
+    for (const QString& name : parser.optionNames()) {
+        const QStringList values = parser.values(name);
+        const qsizetype k = seen[name]++;
+        parsed.values_.emplace_back(name.toStdString(), k < values.size() ? values[k].toStdString() : std::string());
     }
     parsed.positional_ = zoraz::tools::PositionalArguments(parser);
     return command.run(parsed);

@@ -1,19 +1,26 @@
 // The shape of one zorazctl subcommand and the helpers every subcommand shares for its
 // arguments and messages.
 //
-// A subcommand is one cmd_*.cpp file that defines a Command and is listed in main.cpp's table:
+// A subcommand is one cmd_*.cpp file (built by the glob in CMakeLists.txt) that defines a
+// Command, and one row in main.cpp's table:
 //
+//   namespace {
+//   constexpr const char* kHelp = "Usage: zorazctl say [--timeout SECONDS] TEXT\n...";
 //   constexpr Option kOptions[] = {
 //       {"timeout", "SECONDS", "--timeout needs a number of seconds"},
 //   };
-//   int Run(const Arguments& args) { ... args.Value("timeout") ... args.Positional() ... }
 //   }  // namespace
-//   extern const Command kSayCommand{"say", "speak a text ...", kHelp, kOptions, Run};
 //
-// RunCommand parses the arguments (QCommandLineParser: "--timeout 5" and "--timeout=5", "--"
-// ending the options), answers --help/-h with the command's help text and --version with the
-// version, and reports an unknown option or a missing value by name with exit status 64 before
-// the command runs. What the values mean (a number of seconds, a file) the command checks itself.
+//   int RunSay(const Arguments& args) { ... args.Value("timeout") ... args.Positional() ... }
+//
+//   extern const Command kSayCommand;
+//   const Command kSayCommand{"say", "speak a text ...", kHelp, kOptions, RunSay};
+//
+// RunCommand parses the arguments with QCommandLineParser ("--timeout 5" and "--timeout=5",
+// "--" ending the options), answers -h/--help with the command's help text and --version with
+// the version, and refuses an unknown option or a missing value by name with exit status 64
+// before the command runs. What a value means (a number of seconds, a file) the command checks
+// itself, and so do its positional arguments.
 #pragma once
 
 #include <span>
@@ -27,7 +34,7 @@ namespace zorazctl {
 struct Option {
     const char* name;       // "timeout", given as --timeout
     const char* valueName;  // "SECONDS"; nullptr for an option without a value
-    const char* missing;    // the usage error when the value is missing
+    const char* missing;    // the usage error when the value is missing (nullptr: "--NAME needs a value")
 };
 
 struct Command;
@@ -41,6 +48,8 @@ public:
     std::string Value(std::string_view option) const;
     // The arguments that are not options, in order.
     const std::vector<std::string>& Positional() const { return positional_; }
+    // Every option given, with its value ("" for an option without one), in the order given.
+    const std::vector<std::pair<std::string, std::string>>& InOrder() const { return values_; }
 
 private:
     friend int RunCommand(const Command& command, const std::vector<std::string>& args);

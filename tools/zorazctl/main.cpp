@@ -16,14 +16,23 @@
 namespace zorazctl {
 
 extern const Command kStatusCommand, kExecCommand, kRunCommand, kPowerCommand, kTimersCommand, kSayCommand,
-    kPillsCommand, kAppointmentsCommand, kDevicesCommand, kCaptureCommand, kWatchCommand;
+    kPillsCommand, kAppointmentsCommand, kDevicesCommand, kCaptureCommand, kTimeLapseCommand, kWatchCommand;
 
 namespace {
 
 // One row per subcommand, in the order the overview lists them.
 const Command* const kCommands[] = {
-    &kStatusCommand, &kExecCommand,         &kRunCommand,     &kPowerCommand,   &kTimersCommand,
-    &kSayCommand,    &kPillsCommand, &kAppointmentsCommand, &kDevicesCommand, &kCaptureCommand,
+    &kStatusCommand,
+    &kExecCommand,
+    &kRunCommand,
+    &kPowerCommand,
+    &kTimersCommand,
+    &kSayCommand,
+    &kPillsCommand,
+    &kAppointmentsCommand,
+    &kDevicesCommand,
+    &kCaptureCommand,
+    &kTimeLapseCommand,
     &kWatchCommand,
 };
 
@@ -75,7 +84,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     zoraz::tools::PrepareParser(parser);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    if (const auto error = zoraz::tools::ParseCommandLine(parser, std::vector<std::string>(argv + 1, argv + argc))) {
+    const std::vector<std::string> all(argv + 1, argv + argc);
+    if (const zoraz::tools::CommandLineError error = zoraz::tools::ParseCommandLine(parser, all)) {
         std::fprintf(stderr, "zorazctl: %s\n\n", error.Message().c_str());
         return Overview(stderr);
     }

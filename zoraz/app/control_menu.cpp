@@ -109,7 +109,7 @@ void ControlWindow::configure()
         return;
     ConfigureHooks hooks;
     hooks.beforeFrame = [this] {
-        if (videoOn_) {
+        if (panel_.VideoOn()) {
             if (session_.video)
                 session_.video->StopPreview();
             videoWindow_->hide();
@@ -119,17 +119,13 @@ void ControlWindow::configure()
         zoraz::ShowPropertyFrame(this, u"Configure", objectCount, objects, pageCount, pages);
     };
     hooks.afterFrame = [this] {
-        if (!videoOn_)
+        if (!panel_.VideoOn())
             return;
         videoWindow_->show();
         if (!session_.video || session_.video->StartPreview() != S_OK) {
             // The picture could not come back: leave the video off and say so on the button,
             // so the next click turns it on again.
-            session_.device->SetVideo(0);
-            videoWindow_->hide();
-            control(kIdVideoOn)->setText("Video On");
-            setPressed(kIdVideoOn, false);
-            videoOn_ = false;
+            run(panel_.PreviewFailed());
         }
     };
     RunConfigure(session_.kernel.Get(), hooks);
@@ -140,7 +136,7 @@ void ControlWindow::toggleCapture()
     if (!session_.video)
         return;
     if (!captureRunning_) {
-        if (!videoOn_)
+        if (!panel_.VideoOn())
             turnVideoOn();
         if (session_.video->StartCapture() < 0) {
             tell("Cannot start capture. Make sure you have the correct settings.");
@@ -150,7 +146,7 @@ void ControlWindow::toggleCapture()
             item->setText("Stop Capture");
         captureRunning_ = true;
     } else {
-        session_.video->StopCapture(isPressed(kIdVideoOn) ? TRUE : FALSE);
+        session_.video->StopCapture(panel_.Button(panel::ControlId::VideoOn).checked ? TRUE : FALSE);
         if (QAction* item = menuAction(kCmdCapture))
             item->setText("Start Capture");
         captureRunning_ = false;

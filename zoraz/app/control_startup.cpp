@@ -122,7 +122,6 @@ bool ControlWindow::create()
     buildPopupMenu();
 
     captureRunning_ = false;
-    currentWalk_ = 0;
     scriptVisible_ = false;
     maximized_ = false;
 
