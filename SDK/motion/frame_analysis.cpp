@@ -120,16 +120,6 @@ uint32_t Scan8(const uint8_t* __restrict changed, uint8_t* __restrict mask, size
     return blobs;
 }
 
-// Mask words (4 bytes each) from `at` to the next 32-byte boundary; 0 when `at` is not even
-// word-aligned (the wide loop then writes unaligned).
-size_t AlignmentGap(const uint8_t* at)
-{
-    const uintptr_t address = reinterpret_cast<uintptr_t>(at);
-    if (address % 4 != 0)
-        return 0;
-    return ((32 - address % 32) % 32) / 4;
-}
-
 }  // namespace
 
 void OrMask(uint8_t* __restrict frame, const uint8_t* __restrict mask, size_t size)
@@ -208,12 +198,8 @@ uint32_t FrameAnalyser::Analyse(const uint8_t* current, uint8_t* reference, uint
             const uint32_t phase = static_cast<uint32_t>((next - scanFrom) & 1);
             size_t done = 0;  // the wide loops handle an even number of elements: the phase stays
             if (bits == 32) {
-                // The wide loop starts where its mask words are aligned for streaming.
-                size_t head = wide ? std::min(upTo - next, AlignmentGap(mask + 4 * next)) : 0;
-                blobs += Scan32(changed_, mask, w, next, next + head, phase);
-                const uint32_t wordPhase = phase ^ static_cast<uint32_t>(head & 1);
-                blobs += wide ? avx2::Scan32(changed_, mask, w, next + head, upTo, wordPhase, &done) : 0;
-                blobs += Scan32(changed_, mask, w, next + head + done, upTo, wordPhase);
+                blobs += wide ? avx2::Scan32(changed_, mask, w, next, upTo, phase, &done) : 0;
+                blobs += Scan32(changed_, mask, w, next + done, upTo, phase);
             } else if (bits == 24) {
                 blobs += wide ? avx2::Scan24(changed_, mask, w, next, upTo, phase, &done) : 0;
                 blobs += Scan24(changed_, mask, w, next + done, upTo, phase);

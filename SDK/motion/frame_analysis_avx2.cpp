@@ -38,6 +38,15 @@ WATCHET_AVX2 inline __m256i two(const uint8_t* p)
                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)));
 }
 
+// d0² + d1² + d2² of each 32-bit word of byte differences whose fourth byte is 0: bytes 0 and 2
+// as 16-bit words give d0² + d2², bytes 1 and 3 give d1², each summed within its own word.
+WATCHET_AVX2 inline __m256i SumOfSquares(__m256i d)
+{
+    const __m256i even = _mm256_and_si256(d, _mm256_set1_epi16(0x00FF));
+    const __m256i odd = _mm256_srli_epi16(d, 8);
+    return _mm256_add_epi32(_mm256_madd_epi16(even, even), _mm256_madd_epi16(odd, odd));
+}
+
 // 0xFF for each of the 32 elements from `c` whose 3 × 3 neighbourhood holds five changes or more.
 WATCHET_AVX2 inline __m256i Blobs32(const uint8_t* c, size_t w)
 {
@@ -69,16 +78,12 @@ WATCHET_AVX2 size_t ChangeRow32(const uint8_t* current, uint8_t* reference, uint
     const __m256i firstByte = _mm256_set1_epi32(0xFF);
     // Sums stay below 2^18, so a signed comparison with limit - 1 is exact.
     const __m256i below = _mm256_set1_epi32(limit > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(limit) - 1);
-    const __m256i zero = _mm256_setzero_si256();
     size_t k = 0;
     for (; k + 8 <= count; k += 8) {
         __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(current + 4 * k));
         __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reference + 4 * k));
         __m256i d = _mm256_and_si256(_mm256_sub_epi8(_mm256_max_epu8(a, b), _mm256_min_epu8(a, b)), lowThree);
-        __m256i lo = _mm256_unpacklo_epi8(d, zero), hi = _mm256_unpackhi_epi8(d, zero);
-        // madd gives d0² + d1² and d2² per pixel; hadd joins them, in pixel order.
-        __m256i sums = _mm256_hadd_epi32(_mm256_madd_epi16(lo, lo), _mm256_madd_epi16(hi, hi));
-        __m256i hit = _mm256_cmpgt_epi32(sums, below);
+        __m256i hit = _mm256_cmpgt_epi32(SumOfSquares(d), below);
         __m256i out = _mm256_or_si256(_mm256_and_si256(b, keep), _mm256_and_si256(hit, firstByte));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(reference + 4 * k), out);
         uint64_t bytes = kSpread[static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(hit)))];
@@ -100,16 +105,13 @@ WATCHET_AVX2 size_t ChangeRow24(const uint8_t* current, uint8_t* reference, uint
     const __m256i firsts = _mm256_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0, 0, -1, 0, 0, -1, 0, 0,
                                             -1, 0, 0, -1, 0, 0, 0, 0, 0, 0);
     const __m256i below = _mm256_set1_epi32(limit > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(limit) - 1);
-    const __m256i zero = _mm256_setzero_si256();
     size_t k = 0;
     // Each step reads and writes 28 bytes from its first pixel: stop while that stays in the row.
     for (; k + 10 <= count; k += 8) {
         const __m256i rawA = two(current + 3 * k), rawB = two(reference + 3 * k);
         const __m256i a = _mm256_shuffle_epi8(rawA, spread), b = _mm256_shuffle_epi8(rawB, spread);
         __m256i d = _mm256_sub_epi8(_mm256_max_epu8(a, b), _mm256_min_epu8(a, b));
-        __m256i lo = _mm256_unpacklo_epi8(d, zero), hi = _mm256_unpackhi_epi8(d, zero);
-        __m256i sums = _mm256_hadd_epi32(_mm256_madd_epi16(lo, lo), _mm256_madd_epi16(hi, hi));
-        __m256i hit = _mm256_cmpgt_epi32(sums, below);
+        __m256i hit = _mm256_cmpgt_epi32(SumOfSquares(d), below);
         __m256i out = _mm256_blendv_epi8(rawB, _mm256_shuffle_epi8(hit, gather), firsts);
         // The second lane overlaps the first by four bytes and is stored last, so it wins there.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(reference + 3 * k), _mm256_castsi256_si128(out));
@@ -155,9 +157,8 @@ WATCHET_AVX2 uint32_t Scan32(const uint8_t* changed, uint8_t* mask, size_t w, si
     const bool even = phase == 0;  // 32 is even: every group starts alike
     const __m256i sampled = Sampled(even);
     const __m256i firstByte = _mm256_set1_epi32(0xFF);
-    // The mask is not read again here and is larger than the caches: where it is aligned it is
-    // written past them, which spares reading each line in before it is overwritten.
-    const bool stream = reinterpret_cast<uintptr_t>(mask + 4 * from) % 32 == 0;
+    // Most of a mask stays as it was from one analysis to the next (blob points are few): a
+    // group of words is written only when it changes, so unchanged memory is only read.
     for (; k + 32 <= to; k += 32) {
         __m256i blob = _mm256_and_si256(Blobs32(changed + k, w), sampled);
         blobs += static_cast<uint32_t>(std::popcount(static_cast<uint32_t>(_mm256_movemask_epi8(blob))));
@@ -167,14 +168,11 @@ WATCHET_AVX2 uint32_t Scan32(const uint8_t* changed, uint8_t* mask, size_t w, si
         for (int i = 0; i < 4; ++i) {
             auto* out = reinterpret_cast<__m256i*>(mask + 4 * (k + 8 * i));
             const __m256i value = _mm256_and_si256(words[i], firstByte);
-            if (stream)
-                _mm256_stream_si256(out, value);
-            else
+            const __m256i old = _mm256_loadu_si256(out);
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(old, value)) != -1)
                 _mm256_storeu_si256(out, value);
         }
     }
-    if (stream)
-        _mm_sfence();  // the streamed mask is complete before anyone is told of it
     *done = k - from;
     return blobs;
 }
