@@ -5,7 +5,8 @@
 // ZORAZ_VIRTUAL_CAMERAS=2 adds a second camera, "Test Bars Camera" (still colour bars).
 // ZORAZ_VIRTUAL_CAMERA_SIZE=WxH sets the camera's picture size (default 320x240);
 // ZORAZ_VIRTUAL_CAMERA_ERROR_AFTER=N makes the camera fail after N frames, as an unplugged
-// camera does.
+// camera does. ZORAZ_VIRTUAL_CAMERA_STILL=1 gives the first camera a scene where nothing moves
+// (colour bars without noise) instead of the ball, for tests of what a still picture does.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -53,7 +54,9 @@ GstElement* MakeCamera(const char* name, bool bars)
 {
     int width = 0, height = 0;
     CameraSize(&width, &height);
-    std::string description = std::string("videotestsrc is-live=true pattern=") + (bars ? "smpte" : "ball") +
+    // "smpte" has a patch of noise in it; "smpte75" stands perfectly still.
+    const char* pattern = bars ? "smpte" : EnvIs("ZORAZ_VIRTUAL_CAMERA_STILL", "1") ? "smpte75" : "ball";
+    std::string description = std::string("videotestsrc is-live=true pattern=") + pattern +
                               " ! capsfilter caps=video/x-raw,format=I420,width=" +
                               std::to_string(width) + ",height=" + std::to_string(height);
     if (const char* after = std::getenv("ZORAZ_VIRTUAL_CAMERA_ERROR_AFTER"))

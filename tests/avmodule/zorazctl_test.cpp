@@ -1,7 +1,4 @@
 // zorazctl devices and capture, run as a person runs them, against the virtual devices.
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <filesystem>
 
@@ -12,25 +9,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
-// Runs a shell command line with the test's environment, capturing both output streams.
-Outcome Shell(const std::string& command)
-{
-    Outcome run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe))
-        run.output += buffer.data();
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using Outcome = zoraz::test::ShellOutcome;
+Outcome Shell(const std::string& command) { return zoraz::test::RunShell(command); }
 
 std::string Zorazctl() { return "'" + zoraz::test::BinPath("zorazctl") + "'"; }
 

@@ -1,6 +1,8 @@
 // Helpers for the capture-graph tests.
 #include "tests/media/media_test_support.h"
 
+#include <sys/wait.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -85,6 +87,20 @@ HRESULT CaptureGraph::Block(const GUID& category, const GUID& type, bool block)
     REFERENCE_TIME start = block ? MAXLONGLONG : 0;
     REFERENCE_TIME stop = MAXLONGLONG;
     return builder->ControlStream(&category, &type, nullptr, &start, block ? nullptr : &stop, 0, 0);
+}
+
+ShellOutcome RunShell(const std::string& command)
+{
+    ShellOutcome run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe))
+        run.output += buffer.data();
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 Discovered Discover(const std::string& file)

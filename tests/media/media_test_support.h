@@ -44,6 +44,14 @@ Discovered Discover(const std::string& file);
 // The AVI main header: frames and microseconds per frame; false when unreadable.
 bool AviFrames(const std::string& file, unsigned* frames, unsigned* microsecondsPerFrame);
 
+// What a shell command line printed (both streams) and its exit status (-1 when it did not exit).
+struct ShellOutcome {
+    int status = -1;
+    std::string output;
+};
+// Runs `command` with the test's environment, as a person runs a tool.
+ShellOutcome RunShell(const std::string& command);
+
 // Spins the Qt event loop for `ms` milliseconds.
 void Pump(int ms);
 

@@ -16,7 +16,7 @@
 namespace zorazctl {
 
 extern const Command kStatusCommand, kExecCommand, kRunCommand, kPowerCommand, kTimersCommand, kSayCommand,
-    kPillsCommand, kAppointmentsCommand, kDevicesCommand, kCaptureCommand, kTimeLapseCommand;
+    kPillsCommand, kAppointmentsCommand, kDevicesCommand, kCaptureCommand, kTimeLapseCommand, kWatchCommand;
 
 namespace {
 
@@ -33,6 +33,7 @@ const Command* const kCommands[] = {
     &kDevicesCommand,
     &kCaptureCommand,
     &kTimeLapseCommand,
+    &kWatchCommand,
 };
 
 int Overview(FILE* out)
