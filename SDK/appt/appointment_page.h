@@ -26,6 +26,8 @@ public:
     HRESULT SetObjects(ULONG count, IUnknown** objects) override;
 
 private:
+    ~AppointmentPage() override = default;
+
     void OnInitDialog(QWidget* page) override;
     HRESULT OnApply(IAppointmentReminder* module) override;
     void OnDestroy() override;

@@ -64,6 +64,8 @@ public:
     HRESULT GetPages(CAUUID* pages) override;
 
 private:
+    ~AppointmentsModule() override = default;
+
     HRESULT Start(IZorazKernel* kernel);
     void LoadSettings();
     HRESULT LoadDataFile();

@@ -54,6 +54,8 @@ public:
     HRESULT GetPages(CAUUID* pages) override;
 
 private:
+    ~MedicationModule() override = default;
+
     HRESULT Start(IZorazKernel* kernel);
     void LoadSettings();
     HRESULT LoadDataFile();

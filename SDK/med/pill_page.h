@@ -25,6 +25,8 @@ public:
     HRESULT SetObjects(ULONG count, IUnknown** objects) override;
 
 private:
+    ~PillPage() override = default;
+
     void OnInitDialog(QWidget* page) override;
     HRESULT OnApply(IMedicationReminder* module) override;
     void OnDestroy() override;

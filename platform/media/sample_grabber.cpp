@@ -60,12 +60,16 @@ class SampleGrabberFilter final : public FilterObject<SampleGrabberFilter, ISamp
                                   private GrabberHandler {
 public:
     explicit SampleGrabberFilter(GstElement* bin) : FilterObject(bin) {}
+
+private:
     ~SampleGrabberFilter() override
     {
         gst_element_set_state(Element(), GST_STATE_NULL);
         if (element_)
             SetGrabberHandler(element_, nullptr);
     }
+
+public:
 
     HRESULT Build()
     {

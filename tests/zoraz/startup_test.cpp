@@ -164,6 +164,9 @@ public:
         return S_OK;
     }
     std::vector<std::string> removed;
+
+private:
+    ~RemovalLog() override = default;
 };
 
 TEST_F(StartupTest, ShutdownSwitchesTheRobotOffAndRemovesEveryLoadedModule)
