@@ -24,4 +24,14 @@ void AppointmentRecordTraits::FreeRecord(AppointmentRecord* record)
     record->description = nullptr;
 }
 
+AppointmentEntry FromRecord(const AppointmentRecord& record)
+{
+    AppointmentEntry entry;
+    entry.timeTimer = record.timeTimer;
+    entry.id = record.id;
+    entry.advance = record.advance;
+    entry.description = reminders::FromCString(record.description);
+    return entry;
+}
+
 }  // namespace zoraz::appt

@@ -17,4 +17,7 @@ struct AppointmentRecordTraits {
 using AppointmentEnumerator = reminders::SnapshotEnumerator<IEnumZorazReminders, AppointmentEntry,
                                                             AppointmentRecord, AppointmentRecordTraits>;
 
+// The entry a caller's record describes (description copied; no advance timer yet).
+AppointmentEntry FromRecord(const AppointmentRecord& record);
+
 }  // namespace zoraz::appt

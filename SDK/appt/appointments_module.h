@@ -7,12 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "SDK/appt/appointment_entry.h"
-#include "SDK/reminders/reminder_links.h"
-#include "SDK/reminders/slot_list.h"
-#include "framework/com_object.h"
-#include "interfaces/appointment.h"
-#include "interfaces/kernel.h"
+#include "SDK/appt/appointments_traits.h"
+#include "SDK/reminders/reminder_module.h"
 
 namespace zoraz::appt {
 
@@ -27,62 +23,39 @@ inline constexpr AdvanceChoice kAdvanceChoices[] = {
     {"10 Hours", 36000},  {"1 Day", 86400},    {"2 Days", 172800},
 };
 
-class AppointmentsModule final
-    : public ComObject<AppointmentsModule, IAppointmentReminder, Alias<IModule, IAppointmentReminder>,
-                       IZorazEventSink, IZorazBaseEvents, ISpecifyPropertyPages> {
+class AppointmentsModule final : public reminders::ReminderModule<AppointmentsModule, AppointmentsTraits> {
 public:
     AppointmentsModule() = default;
 
-    // IModule
-    HRESULT Initialize(IZorazKernel* kernel) override;
-    HRESULT Terminate() override;
-    HRESULT GetClassID(CLSID* clsid) override;
-    HRESULT GetName(char* buffer, int size) override;
-
     // IAppointmentReminder
-    HRESULT GetAppointmentCount(ULONG* count) override;
-    HRESULT EnumAppointments(IEnumZorazReminders** e) override;
-    HRESULT AddAppointment(AppointmentRecord* record) override;
-    HRESULT ChangeAppointment(const AppointmentRecord* record) override;
-    HRESULT RemoveAppointment(ULONG id) override;
-    HRESULT GetAppointment(AppointmentRecord* record) override;
+    HRESULT GetAppointmentCount(ULONG* count) override { return Count(count); }
+    HRESULT EnumAppointments(IEnumZorazReminders** e) override { return Enumerate(e); }
+    HRESULT AddAppointment(AppointmentRecord* record) override { return Add(record); }
+    HRESULT ChangeAppointment(const AppointmentRecord* record) override { return Change(record); }
+    HRESULT RemoveAppointment(ULONG id) override { return Remove(id); }
+    HRESULT GetAppointment(AppointmentRecord* record) override { return Get(record); }
     HRESULT SetRemoveOld(BOOL on) override;
     HRESULT IsRemoveOld() override;
-    HRESULT SetDataFile(const char* path) override;
-    HRESULT GetDataFile(char* buffer) override;
-
-    // IZorazEventSink
-    HRESULT OnEvent(LONG id, LONG param) override;
-
-    // IZorazBaseEvents
-    HRESULT OnNewEvent(const char* name) override;
-    HRESULT OnRemoveEvent(const char* name) override;
-    HRESULT OnNewModule(IModule*) override { return S_OK; }
-    HRESULT OnRemoveModule(IModule*) override { return S_OK; }
-
-    // ISpecifyPropertyPages
-    HRESULT GetPages(CAUUID* pages) override;
 
 private:
     ~AppointmentsModule() override = default;
 
-    HRESULT Start(IZorazKernel* kernel);
-    void LoadSettings();
-    HRESULT LoadDataFile();
-    void Save();
+    friend ReminderModule;
+
+    void ResetSettings();
+    void ReadSettings(RegKey& key, bool existed);
+    void WriteSettings(RegKey& key);
+    void Stopped() {}
+    HRESULT CheckRecord(const AppointmentRecord&) { return S_OK; }
+    HRESULT Added(ULONG id) { return CreateAdvanceTimer(id); }
+    HRESULT Changed(AppointmentEntry* a, const AppointmentRecord& record);
+    void Removed(const AppointmentEntry& a);
+    void Remind(ULONG timerId);
+
     HRESULT CreateAdvanceTimer(ULONG appointmentId);
-    void OnTimerExpired(ULONG timerId);
     void Speak(const std::optional<std::string>& description);
 
-    reminders::ReminderLinks links_;
-
-    reminders::SlotList<AppointmentEntry> appointments_;
-    ULONG nextId_ = 1;
     bool removeOld_ = true;
-    std::string dataFile_;
-    // Set once Initialize succeeded: only then does Terminate write the settings and the list,
-    // so a file that failed to load is never overwritten by an empty list.
-    bool started_ = false;
 };
 
 }  // namespace zoraz::appt

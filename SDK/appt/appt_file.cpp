@@ -1,23 +1,25 @@
-// Reading and writing the appointment list's data file.
+// Reading and writing the appointment list's data file: the appointment's record and
+// description in the reminders' list file shape.
 #include "SDK/appt/appt_file.h"
 
-#include "SDK/reminders/byte_io.h"
+#include "SDK/reminders/list_codec.h"
 
 namespace zoraz::appt {
+namespace {
 
 using reminders::ByteReader;
 using reminders::ByteWriter;
 
-std::string SerializeAppointmentFile(std::span<const AppointmentEntry> list)
-{
-    ULONG n = 0;
-    for (const AppointmentEntry& a : list)
-        n += a.id != 0;
-    ByteWriter out;
-    out.U32(n);
-    for (const AppointmentEntry& a : list) {
-        if (a.id == 0)
-            continue;
+struct AppointmentFileFormat {
+    using Entry = AppointmentEntry;
+    using Lengths = uint32_t;  // the description's
+    static constexpr const char* kNoun = "appointment";
+    static constexpr const char* kNouns = "appointments";
+    static constexpr const char* kLast = "the last description";
+    static constexpr size_t kMinEntryBytes = kAppointmentFileRecordSize;
+
+    static void WriteRecord(ByteWriter& out, const AppointmentEntry& a)
+    {
         out.U32(a.timeTimer);
         out.U32(a.id);
         out.U32(a.advance);
@@ -25,58 +27,49 @@ std::string SerializeAppointmentFile(std::span<const AppointmentEntry> list)
         out.U32(static_cast<uint32_t>(a.description.value_or("").size()));
         out.U32(a.advanceTimer);
     }
-    for (const AppointmentEntry& a : list)
-        if (a.id != 0 && a.description && !a.description->empty())
+
+    // An appointment without a description (or with an empty one) contributes nothing.
+    static void WriteTexts(ByteWriter& out, const AppointmentEntry& a)
+    {
+        if (a.description && !a.description->empty())
             out.Text(*a.description);
-    return out.Take();
-}
+    }
 
-namespace {
+    static bool ReadRecord(ByteReader& in, uint32_t, AppointmentEntry* a, uint32_t* length, std::string*)
+    {
+        in.U32(&a->timeTimer);
+        in.U32(&a->id);
+        in.U32(&a->advance);
+        in.Skip(4);  // the pointer slot
+        in.U32(length);
+        in.U32(&a->advanceTimer);
+        return true;
+    }
 
-bool Fail(std::string* error, std::string text)
-{
-    if (error)
-        *error = std::move(text);
-    return false;
-}
+    static bool ReadTexts(ByteReader& in, uint32_t i, uint32_t length, AppointmentEntry* a, std::string* error)
+    {
+        if (length == 0)
+            return true;
+        std::string text;
+        if (!in.Text(length, &text))
+            return reminders::FailWith(error, "the description of appointment " + std::to_string(i + 1) +
+                                                  " is cut short");
+        a->description = std::move(text);
+        return true;
+    }
+};
 
 }  // namespace
+
+std::string SerializeAppointmentFile(std::span<const AppointmentEntry> list)
+{
+    return reminders::SerializeList<AppointmentFileFormat>(list);
+}
 
 bool ParseAppointmentFile(std::span<const uint8_t> bytes, std::vector<AppointmentEntry>* list,
                           std::string* error)
 {
-    list->clear();
-    ByteReader in(bytes);
-    uint32_t n = 0;
-    if (!in.U32(&n))
-        return Fail(error, "the file is shorter than its 4-byte appointment count");
-    if (n > in.Remaining() / kAppointmentFileRecordSize)
-        return Fail(error, "the file claims " + std::to_string(n) + " appointments but holds " +
-                               std::to_string(bytes.size()) + " bytes");
-
-    std::vector<AppointmentEntry> entries(n);
-    std::vector<uint32_t> lengths(n);
-    for (uint32_t i = 0; i < n; ++i) {
-        AppointmentEntry& a = entries[i];
-        in.U32(&a.timeTimer);
-        in.U32(&a.id);
-        in.U32(&a.advance);
-        in.Skip(4);  // the pointer slot
-        in.U32(&lengths[i]);
-        in.U32(&a.advanceTimer);
-    }
-    for (uint32_t i = 0; i < n; ++i) {
-        if (lengths[i] == 0)
-            continue;
-        std::string text;
-        if (!in.Text(lengths[i], &text))
-            return Fail(error, "the description of appointment " + std::to_string(i + 1) + " is cut short");
-        entries[i].description = std::move(text);
-    }
-    if (in.Remaining() != 0)
-        return Fail(error, std::to_string(in.Remaining()) + " bytes follow the last description");
-    *list = std::move(entries);
-    return true;
+    return reminders::ParseList<AppointmentFileFormat>(bytes, list, error);
 }
 
 }  // namespace zoraz::appt

@@ -6,73 +6,44 @@
 #include <optional>
 #include <string>
 
-#include "SDK/med/pill_entry.h"
-#include "SDK/reminders/reminder_links.h"
-#include "SDK/reminders/slot_list.h"
-#include "framework/com_object.h"
-#include "interfaces/kernel.h"
-#include "interfaces/medication.h"
+#include "SDK/med/medication_traits.h"
+#include "SDK/reminders/reminder_module.h"
 
 namespace zoraz::med {
 
-class MedicationModule final
-    : public ComObject<MedicationModule, IMedicationReminder, Alias<IModule, IMedicationReminder>,
-                       IZorazEventSink, IZorazBaseEvents, ISpecifyPropertyPages> {
+class MedicationModule final : public reminders::ReminderModule<MedicationModule, MedicationTraits> {
 public:
     MedicationModule() = default;
 
-    // IModule
-    HRESULT Initialize(IZorazKernel* kernel) override;
-    HRESULT Terminate() override;
-    HRESULT GetClassID(CLSID* clsid) override;
-    HRESULT GetName(char* buffer, int size) override;
-
     // IMedicationReminder
-    HRESULT GetPillCount(ULONG* count) override;
-    HRESULT EnumPills(IEnumZorazPills** e) override;
-    HRESULT AddPill(PillRecord* record) override;
-    HRESULT ChangePill(const PillRecord* record) override;
-    HRESULT RemovePill(ULONG id) override;
-    HRESULT GetPill(PillRecord* record) override;
+    HRESULT GetPillCount(ULONG* count) override { return Count(count); }
+    HRESULT EnumPills(IEnumZorazPills** e) override { return Enumerate(e); }
+    HRESULT AddPill(PillRecord* record) override { return Add(record); }
+    HRESULT ChangePill(const PillRecord* record) override { return Change(record); }
+    HRESULT RemovePill(ULONG id) override { return Remove(id); }
+    HRESULT GetPill(PillRecord* record) override { return Get(record); }
     HRESULT SetRepeats(ULONG repeats) override;
     HRESULT GetRepeats(ULONG* repeats) override;
     HRESULT SetPrompt(const char* prompt) override;
     HRESULT GetPrompt(char* buffer, int size) override;
-    HRESULT SetDataFile(const char* path) override;
-    HRESULT GetDataFile(char* buffer) override;
-
-    // IZorazEventSink
-    HRESULT OnEvent(LONG id, LONG param) override;
-
-    // IZorazBaseEvents
-    HRESULT OnNewEvent(const char* name) override;
-    HRESULT OnRemoveEvent(const char* name) override;
-    HRESULT OnNewModule(IModule*) override { return S_OK; }
-    HRESULT OnRemoveModule(IModule*) override { return S_OK; }
-
-    // ISpecifyPropertyPages
-    HRESULT GetPages(CAUUID* pages) override;
 
 private:
     ~MedicationModule() override = default;
 
-    HRESULT Start(IZorazKernel* kernel);
-    void LoadSettings();
-    HRESULT LoadDataFile();
-    void Save();
+    friend ReminderModule;
+
+    void ResetSettings();
+    void ReadSettings(RegKey& key, bool existed);
+    void WriteSettings(RegKey& key);
+    void Stopped();
+    HRESULT CheckRecord(const PillRecord& record);
+    HRESULT Added(ULONG id);
+    HRESULT Changed(PillEntry* pill, const PillRecord& record);
+    void Removed(const PillEntry& pill);
     void Remind(ULONG timerId);
-    void ReleaseAll();
 
-    reminders::ReminderLinks links_;
-
-    reminders::SlotList<PillEntry> pills_;
-    ULONG nextId_ = 1;
     ULONG repeats_ = 1;
     std::optional<std::string> prompt_;
-    std::string dataFile_;
-    // Set once Initialize succeeded: only then does Terminate write the settings and the list,
-    // so a file that failed to load is never overwritten by an empty list.
-    bool started_ = false;
 };
 
 }  // namespace zoraz::med

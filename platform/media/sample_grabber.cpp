@@ -1,6 +1,5 @@
-// The sample grabber filter: a frame tap with a per-frame callback, one-shot mode and a copy of
-// the latest frame.
-#include <cstring>
+// The sample grabber filter: a frame tap with a per-frame callback, one-shot mode and the latest
+// frame kept for whoever asks.
 #include <mutex>
 #include <vector>
 
@@ -67,6 +66,7 @@ private:
         gst_element_set_state(Element(), GST_STATE_NULL);
         if (element_)
             SetGrabberHandler(element_, nullptr);
+        ForgetLatest();
     }
 
 public:
@@ -123,10 +123,8 @@ public:
     {
         std::lock_guard<std::mutex> guard(lock_);
         buffering_ = buffer != 0;
-        if (!buffering_) {
-            latest_.clear();
-            haveLatest_ = false;
-        }
+        if (!buffering_)
+            ForgetLatest();
         return S_OK;
     }
 
@@ -135,17 +133,18 @@ public:
         if (size == nullptr)
             return E_POINTER;
         std::lock_guard<std::mutex> guard(lock_);
-        if (!buffering_ || !haveLatest_)
+        if (!buffering_ || latest_ == nullptr)
             return VFW_E_WRONG_STATE;
-        LONG needed = static_cast<LONG>(latest_.size());
         if (buffer == nullptr) {
-            *size = needed;
+            *size = latestSize_;
             return S_OK;
         }
-        if (*size < needed)
+        if (*size < latestSize_)
             return E_OUTOFMEMORY;
-        std::memcpy(buffer, latest_.data(), latest_.size());
-        *size = needed;
+        gsize copied = gst_buffer_extract(latest_, latestOffset_, buffer, static_cast<gsize>(latestSize_));
+        if (copied != static_cast<gsize>(latestSize_))
+            return E_FAIL;
+        *size = latestSize_;
         return S_OK;
     }
 
@@ -188,12 +187,24 @@ private:
                 callback->BufferCB(seconds, copy.data(), size);
             }
         }
+        // Keep a reference, not a copy: a picture taken every few seconds must not cost a copy
+        // of every frame. The bytes are copied out only when GetCurrentBuffer asks.
         std::lock_guard<std::mutex> guard(lock_);
         if (buffering_) {
-            latest_.assign(data, data + size);
-            haveLatest_ = true;
+            ForgetLatest();
+            latest_ = gst_buffer_ref(frame->buffer);
+            latestOffset_ = static_cast<gsize>(frame->info.offset[0]);
+            latestSize_ = size;
         }
         return true;
+    }
+
+    // Caller holds lock_ (or is the destructor).
+    void ForgetLatest()
+    {
+        if (latest_)
+            gst_buffer_unref(latest_);
+        latest_ = nullptr;
     }
 
     GstElement* element_ = nullptr;
@@ -203,8 +214,9 @@ private:
     bool oneShot_ = false;
     bool shotTaken_ = false;
     bool buffering_ = false;
-    bool haveLatest_ = false;
-    std::vector<BYTE> latest_;
+    GstBuffer* latest_ = nullptr;  // one reference; its bytes are not changed once passed on
+    gsize latestOffset_ = 0;
+    LONG latestSize_ = 0;
 };
 
 }  // namespace

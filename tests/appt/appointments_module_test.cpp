@@ -126,66 +126,12 @@ TEST_F(AppointmentTest, UnreadableTimeTimer)
     EXPECT_EQ(AllAppointments().size(), 1u);
 }
 
-TEST_F(AppointmentTest, InterfaceRefusesBadArguments)
+// The interface checks every reminder shares are in reminder_module_cases.h.
+TEST_F(AppointmentTest, GetNameIsCutToTheBuffer)
 {
-    ULONG id = AddAppointment(0, std::nullopt, 0);
-    AppointmentRecord unknown{0, id + 1, 0, nullptr};
-    std::string longPath(260, 'p'), fitting(259, 'p');
-    struct Case {
-        const char* call;
-        HRESULT got;
-        HRESULT expected;
-    } cases[] = {
-        {"GetAppointmentCount(null)", appt_->GetAppointmentCount(nullptr), E_POINTER},
-        {"EnumAppointments(null)", appt_->EnumAppointments(nullptr), E_POINTER},
-        {"AddAppointment(null)", appt_->AddAppointment(nullptr), E_POINTER},
-        {"ChangeAppointment(null)", appt_->ChangeAppointment(nullptr), E_POINTER},
-        {"ChangeAppointment(unknown)", appt_->ChangeAppointment(&unknown), E_FAIL},
-        {"RemoveAppointment(0)", appt_->RemoveAppointment(0), E_FAIL},
-        {"RemoveAppointment(unknown)", appt_->RemoveAppointment(id + 1), E_FAIL},
-        {"GetAppointment(null)", appt_->GetAppointment(nullptr), E_POINTER},
-        {"GetAppointment(unknown)", appt_->GetAppointment(&unknown), E_FAIL},
-        {"SetDataFile(null)", appt_->SetDataFile(nullptr), E_POINTER},
-        {"SetDataFile(260 characters)", appt_->SetDataFile(longPath.c_str()), E_INVALIDARG},
-        {"GetDataFile(null)", appt_->GetDataFile(nullptr), E_POINTER},
-        {"GetClassID(null)", appt_->GetClassID(nullptr), E_POINTER},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.got, c.expected) << c.call;
-    EXPECT_NE(DataFile(), longPath);
-    ASSERT_EQ(appt_->SetDataFile(fitting.c_str()), S_OK);
-    EXPECT_EQ(DataFile(), fitting);
     char name[8] = {};
     ASSERT_EQ(appt_->GetName(name, sizeof name), S_OK);
     EXPECT_STREQ(name, "Appoint");
-}
-
-TEST_F(AppointmentTest, EnumerationIsASnapshotInListOrder)
-{
-    ULONG a = AddAppointment(0, "A", 0), b = AddAppointment(0, "B", 0), c = AddAppointment(0, std::nullopt, 0);
-    ASSERT_EQ(appt_->RemoveAppointment(b), S_OK);
-    ULONG d = AddAppointment(0, "D", 0);  // takes the freed slot, with a new id
-    EXPECT_EQ(d, c + 1);
-
-    ComPtr<IEnumZorazReminders> e;
-    ASSERT_EQ(appt_->EnumAppointments(e.Put()), S_OK);
-    ASSERT_EQ(appt_->RemoveAppointment(a), S_OK);
-    AppointmentRecord r[3] = {};
-    ULONG fetched = 0;
-    EXPECT_EQ(e->Next(4, r, &fetched), S_FALSE);
-    EXPECT_EQ(e->Skip(4), S_FALSE);
-    ASSERT_EQ(e->Next(3, r, &fetched), S_OK);
-    EXPECT_EQ(fetched, 3u);
-    EXPECT_EQ(r[0].id, a);
-    EXPECT_STREQ(r[0].description, "A");
-    EXPECT_EQ(r[1].id, d);
-    EXPECT_EQ(r[2].id, c);
-    EXPECT_EQ(r[2].description, nullptr);
-    ComPtr<IEnumZorazReminders> clone;
-    ASSERT_EQ(e->Clone(clone.Put()), S_OK);
-    EXPECT_EQ(clone->Next(1, r, &fetched), S_FALSE);  // at the end, like its source
-    for (AppointmentRecord& x : r)
-        CoTaskMemFree(x.description);
 }
 
 TEST_F(AppointmentTest, SettingsAndListSurviveARestart)

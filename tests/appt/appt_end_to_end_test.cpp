@@ -5,20 +5,11 @@
 
 #include "tests/appt/appt_fixture.h"
 #include "tests/reminders_support/audio_wait.h"
-#include "tests/sound/wav_reader.h"
 
 namespace appttest {
 namespace {
 
-class AppointmentEndToEnd : public AppointmentTest {
-protected:
-    void SetUp() override
-    {
-        if (!remindertest::ServerBuilt("Sayfold.so"))
-            GTEST_SKIP() << "needs the speech server";
-        Start(remindertest::Voice::Real);
-    }
-};
+using AppointmentEndToEnd = remindertest::WithRealVoice<AppointmentTest>;
 
 TEST_F(AppointmentEndToEnd, DescriptionIsSpokenOnceAndTheAppointmentGoes)
 {
@@ -36,12 +27,7 @@ TEST_F(AppointmentEndToEnd, DescriptionIsSpokenOnceAndTheAppointmentGoes)
 
     auto files = remindertest::WaitForUtterances(env_.AudioOut(), 1, 30, 2.0);
     ASSERT_EQ(files.size(), 1u);
-    std::string error;
-    auto wave = zoraz::test::ReadWave(files[0], &error);
-    ASSERT_TRUE(wave) << error;
-    EXPECT_GT(wave->Seconds(), 1.0);
-    EXPECT_GT(wave->Peak(), 1000);
-    EXPECT_GT(wave->Rms(), 100.0);
+    ASSERT_GE(remindertest::ExpectSpokenSentence(files[0]), 0.0);
 
     EXPECT_EQ(GetAppointment(id).id, 0u);
     EXPECT_TRUE(AllAppointments().empty());

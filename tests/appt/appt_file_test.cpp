@@ -2,14 +2,10 @@
 // match it byte for byte, and truncated, oversized and random files are refused without harm.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
-
 #include "SDK/appt/appt_file.h"
 #include "tests/appt/fuzz/appt_file_fuzz.h"
 #include "tests/reminders_support/le_bytes.h"
+#include "tests/reminders_support/list_file_cases.h"
 
 using remindertest::AsBytes;
 using remindertest::LeBytes;
@@ -46,6 +42,29 @@ bool Parses(const std::string& bytes, std::string* error = nullptr)
 
 }  // namespace
 
+namespace appttest {
+
+// The appointment file for the cases every reminder's data file shares.
+struct AppointmentFileKind {
+    using Entry = AppointmentEntry;
+    static bool Parse(const std::string& bytes, std::vector<AppointmentEntry>* list, std::string* error)
+    {
+        return ParseAppointmentFile(AsBytes(bytes), list, error);
+    }
+    static std::string SampleFile() { return ThreeAppointmentFile(); }
+    static int Fuzz(const uint8_t* data, size_t size) { return FuzzAppointmentFile(data, size); }
+    static constexpr const char* kCorpusDir = APPT_CORPUS_DIR;
+    static constexpr unsigned kRandomSeed = 20240608;
+    static constexpr size_t kRandomSizeLimit = 160;
+    static constexpr uint8_t kMutations[5] = {0x00, 0x01, 0x08, 0x7F, 0xFF};
+};
+
+}  // namespace appttest
+
+namespace remindertest {
+INSTANTIATE_TYPED_TEST_SUITE_P(AppointmentFile, ListFileCases, appttest::AppointmentFileKind);
+}  // namespace remindertest
+
 TEST(AppointmentFile, HandWrittenFileLoads)
 {
     std::vector<AppointmentEntry> list;
@@ -76,12 +95,10 @@ TEST(AppointmentFile, WrittenFileMatchesLayoutWithZeroPointers)
     EXPECT_EQ(SerializeAppointmentFile({}), LeBytes().U32(0).Str());
 }
 
+// Every file that claims more than it holds is refused (every cut of a valid one is refused in
+// list_file_cases.h).
 TEST(AppointmentFile, TruncatedAndOversizedFilesAreRefused)
 {
-    const std::string whole = ThreeAppointmentFile();
-    for (size_t n = 0; n < whole.size(); ++n)
-        EXPECT_FALSE(Parses(whole.substr(0, n))) << "cut at " << n;
-
     auto withLength = [](uint32_t length) {
         LeBytes b;
         b.U32(1);
@@ -106,39 +123,4 @@ TEST(AppointmentFile, TruncatedAndOversizedFilesAreRefused)
         EXPECT_FALSE(Parses(c.bytes, &error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
     }
-}
-
-TEST(AppointmentFile, RandomAndMutatedFilesNeverHarm)
-{
-    std::mt19937 random(20240608);
-    for (int i = 0; i < 3000; ++i) {
-        std::string bytes(random() % 160, '\0');
-        for (char& c : bytes)
-            c = static_cast<char>(random());
-        if (bytes.size() >= 4 && i % 2 == 0)
-            bytes[1] = bytes[2] = bytes[3] = 0;
-        appttest::FuzzAppointmentFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    }
-    const std::string whole = ThreeAppointmentFile();
-    for (size_t at = 0; at < whole.size(); ++at)
-        for (uint8_t value : {0x00, 0x01, 0x08, 0x7F, 0xFF}) {
-            std::string bytes = whole;
-            bytes[at] = static_cast<char>(value);
-            appttest::FuzzAppointmentFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        }
-}
-
-TEST(AppointmentFile, SeedCorpusReplays)
-{
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(APPT_CORPUS_DIR)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        std::string bytes = s.str();
-        SCOPED_TRACE(entry.path().filename().string());
-        EXPECT_EQ(appttest::FuzzAppointmentFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
-        ++files;
-    }
-    EXPECT_GT(files, 0);
 }

@@ -1,32 +1,62 @@
 // The appointment tests' fixture.
 #include "tests/appt/appt_fixture.h"
 
+#include "SDK/appt/appt_file.h"
 #include "platform/com/taskmem.h"
+#include "tests/appt/appt_bytes.h"
 
 namespace appttest {
 
-void AppointmentTest::RegisterOnce(remindertest::Voice voice)
+void AppointmentsKind::Free(AppointmentRecord& r)
 {
-    if (!registered_)
-        Register("Datewise.so", voice);
-    registered_ = true;
+    CoTaskMemFree(r.description);
+    r.description = nullptr;
 }
 
-void AppointmentTest::Start(remindertest::Voice voice)
+ULONG AppointmentsKind::Add(IAppointmentReminder* m, std::optional<std::string> text)
 {
-    appt_.Reset();
-    RegisterOnce(voice);
-    StartKernel();
-    ASSERT_EQ(Load(CLSID_Appointments), S_OK);
-    appt_ = Find<IAppointmentReminder>();
-    ASSERT_TRUE(appt_);
+    AppointmentRecord r{0, 0, 0, text ? text->data() : nullptr};
+    EXPECT_EQ(m->AddAppointment(&r), S_OK);
+    return r.id;
 }
 
-void AppointmentTest::Restart()
+Appointment AppointmentsKind::Read(IAppointmentReminder* m, ULONG id)
 {
-    appt_.Reset();
-    StopKernel();
-    Start();
+    AppointmentRecord r{};
+    r.id = id;
+    if (m->GetAppointment(&r) != S_OK)
+        return {};
+    Appointment a{r.id, r.timeTimer, r.advance, r.description ? r.description : "(null)"};
+    Free(r);
+    return a;
+}
+
+std::string AppointmentsKind::OneEntryFile(ULONG id, const std::string& text)
+{
+    remindertest::LeBytes b;
+    b.U32(1);
+    AppointmentFileRecord(b, 0, id, 0, static_cast<uint32_t>(text.size()), 0);
+    b.Text(text);
+    return b.Str();
+}
+
+std::vector<std::string> AppointmentsKind::BadFiles()
+{
+    using remindertest::LeBytes;
+    LeBytes good;
+    good.U32(1);
+    AppointmentFileRecord(good, 3, 1, 0, 7, 0);
+    good.Text("Dentist");
+    return {
+        good.Str().substr(0, good.Str().size() - 3),  // description cut short
+        LeBytes().U32(0xFFFFFFFF).Raw(good.Str().substr(4)).Str(),
+        good.Str() + "trailing",
+    };
+}
+
+bool AppointmentsKind::Parse(const std::string& bytes, std::vector<Entry>* list)
+{
+    return zoraz::appt::ParseAppointmentFile(remindertest::AsBytes(bytes), list, nullptr);
 }
 
 ULONG AppointmentTest::AddAppointment(ULONG timeTimer, std::optional<std::string> description, ULONG advance)
@@ -43,18 +73,7 @@ HRESULT AppointmentTest::ChangeAppointment(ULONG id, ULONG timeTimer, std::optio
     return appt_->ChangeAppointment(&r);
 }
 
-AppointmentTest::Appointment AppointmentTest::GetAppointment(ULONG id)
-{
-    AppointmentRecord r{};
-    r.id = id;
-    if (appt_->GetAppointment(&r) != S_OK)
-        return {};
-    Appointment a{r.id, r.timeTimer, r.advance, r.description ? r.description : "(null)"};
-    CoTaskMemFree(r.description);
-    return a;
-}
-
-std::vector<AppointmentTest::Appointment> AppointmentTest::AllAppointments()
+std::vector<Appointment> AppointmentTest::AllAppointments()
 {
     std::vector<Appointment> out;
     ComPtr<IEnumZorazReminders> e;
@@ -63,16 +82,9 @@ std::vector<AppointmentTest::Appointment> AppointmentTest::AllAppointments()
     ULONG fetched = 0;
     while (e && e->Next(1, &r, &fetched) == S_OK) {
         out.push_back({r.id, r.timeTimer, r.advance, r.description ? r.description : "(null)"});
-        CoTaskMemFree(r.description);
+        AppointmentsKind::Free(r);
     }
     return out;
-}
-
-std::string AppointmentTest::DataFile()
-{
-    char path[kZorazPathSize] = {};
-    EXPECT_EQ(appt_->GetDataFile(path), S_OK);
-    return path;
 }
 
 std::vector<ULONG> AppointmentTest::TimerIds()
@@ -89,7 +101,7 @@ std::vector<ULONG> AppointmentTest::TimerIds()
     return ids;
 }
 
-void PrintTo(const AppointmentTest::Appointment& a, std::ostream* os)
+void PrintTo(const Appointment& a, std::ostream* os)
 {
     *os << "{id " << a.id << ", timer " << a.timeTimer << ", advance " << a.advance << ", \"" << a.description
         << "\"}";

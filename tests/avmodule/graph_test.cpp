@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "platform/media/frame_tap.h"
 #include "tests/avmodule/avmodule_fixture.h"
 
 namespace avtest {
@@ -232,18 +233,7 @@ TEST_F(GraphTest, AFrameTapSplicedIntoThePreviewChangesThePictureNotTheRecording
     // put a sample grabber between them, end the loan.
     ComPtr<IGraphBuilder> graph;
     ASSERT_EQ(video_->LockFilterGraph(graph.Put(), FALSE), S_OK);
-    ComPtr<ICaptureGraphBuilder2> builder;
-    ASSERT_EQ(MediaCreateInstance(CLSID_CaptureGraphBuilder2, IID_ICaptureGraphBuilder2, builder.PutVoid()), S_OK);
-    ASSERT_EQ(builder->SetFiltergraph(graph.Get()), S_OK);
-    ComPtr<IBaseFilter> camera, tap;
-    ASSERT_EQ(graph->FindFilterByName(u"VideoCapture", camera.Put()), S_OK);
-    ComPtr<IPin> preview, downstream, in, out;
-    ASSERT_EQ(builder->FindPin(camera.Get(), PINDIR_OUTPUT, &PIN_CATEGORY_PREVIEW, &MEDIATYPE_Video, FALSE, 0,
-                               preview.Put()),
-              S_OK);
-    ASSERT_EQ(preview->ConnectedTo(downstream.Put()), S_OK);
-    ASSERT_EQ(graph->Disconnect(preview.Get()), S_OK);
-    ASSERT_EQ(graph->Disconnect(downstream.Get()), S_FALSE);
+    ComPtr<IBaseFilter> tap;
     ASSERT_EQ(MediaCreateInstance(CLSID_SampleGrabber, IID_IBaseFilter, tap.PutVoid()), S_OK);
     ComPtr<ISampleGrabber> grabber;
     ASSERT_EQ(tap.As(&grabber), S_OK);
@@ -251,11 +241,7 @@ TEST_F(GraphTest, AFrameTapSplicedIntoThePreviewChangesThePictureNotTheRecording
     ASSERT_EQ(grabber->SetOneShot(FALSE), S_OK);
     ASSERT_EQ(grabber->SetBufferSamples(FALSE), S_OK);
     ASSERT_EQ(grabber->SetCallback(callback.Get(), 0), S_OK);
-    ASSERT_EQ(graph->AddFilter(tap.Get(), nullptr), S_OK);
-    ASSERT_EQ(builder->FindPin(tap.Get(), PINDIR_INPUT, nullptr, nullptr, TRUE, 0, in.Put()), S_OK);
-    ASSERT_EQ(builder->FindPin(tap.Get(), PINDIR_OUTPUT, nullptr, nullptr, TRUE, 0, out.Put()), S_OK);
-    ASSERT_EQ(graph->ConnectDirect(preview.Get(), in.Get(), nullptr), S_OK);
-    ASSERT_EQ(graph->ConnectDirect(out.Get(), downstream.Get(), nullptr), S_OK);
+    ASSERT_EQ(media::SpliceIntoPreview(graph.Get(), nullptr, tap.Get()), S_OK);
     ASSERT_EQ(video_->UnlockFilterGraph(), S_OK);
     ScopedMediaType type;
     ASSERT_EQ(grabber->GetConnectedMediaType(&type), S_OK);

@@ -4,20 +4,11 @@
 
 #include "tests/med/med_fixture.h"
 #include "tests/reminders_support/audio_wait.h"
-#include "tests/sound/wav_reader.h"
 
 namespace medtest {
 namespace {
 
-class MedicationEndToEnd : public MedicationTest {
-protected:
-    void SetUp() override
-    {
-        if (!remindertest::ServerBuilt("Sayfold.so"))
-            GTEST_SKIP() << "needs the speech server";
-        Start(remindertest::Voice::Real);
-    }
-};
+using MedicationEndToEnd = remindertest::WithRealVoice<MedicationTest>;
 
 TEST_F(MedicationEndToEnd, PromptIsSpokenRepeatsTimesWhenThePillsTimerExpires)
 {
@@ -36,13 +27,9 @@ TEST_F(MedicationEndToEnd, PromptIsSpokenRepeatsTimesWhenThePillsTimerExpires)
     ASSERT_EQ(files.size(), 2u);
     std::vector<double> seconds;
     for (const std::string& file : files) {
-        std::string error;
-        auto wave = zoraz::test::ReadWave(file, &error);
-        ASSERT_TRUE(wave) << file << ": " << error;
-        EXPECT_GT(wave->Seconds(), 1.0) << file;  // the whole sentence, not a blip
-        EXPECT_GT(wave->Peak(), 1000) << file;
-        EXPECT_GT(wave->Rms(), 100.0) << file;
-        seconds.push_back(wave->Seconds());
+        double length = remindertest::ExpectSpokenSentence(file);
+        ASSERT_GE(length, 0.0) << file;
+        seconds.push_back(length);
     }
     EXPECT_NEAR(seconds[0], seconds[1], 0.05);  // the same text twice
     EXPECT_EQ(GetPill(1).timers, std::vector<ULONG>{timer});  // the pill stays as it was

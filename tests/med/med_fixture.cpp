@@ -1,32 +1,68 @@
 // The medication tests' fixture.
 #include "tests/med/med_fixture.h"
 
+#include "SDK/med/pill_file.h"
 #include "platform/com/taskmem.h"
+#include "tests/med/pill_bytes.h"
+#include "tests/reminders_support/file_utils.h"
 
 namespace medtest {
 
-void MedicationTest::RegisterOnce(remindertest::Voice voice)
+void MedicationKind::Free(PillRecord& r)
 {
-    if (!registered_)
-        Register("Dosely.so", voice);
-    registered_ = true;
+    CoTaskMemFree(r.name);
+    CoTaskMemFree(r.description);
+    r.name = r.description = nullptr;
 }
 
-void MedicationTest::Start(remindertest::Voice voice)
+ULONG MedicationKind::Add(IMedicationReminder* m, std::optional<std::string> text)
 {
-    med_.Reset();
-    RegisterOnce(voice);
-    StartKernel();
-    ASSERT_EQ(Load(CLSID_Medication), S_OK);
-    med_ = Find<IMedicationReminder>();
-    ASSERT_TRUE(med_);
+    PillRecord r{};
+    r.name = text ? text->data() : nullptr;
+    r.description = r.name;
+    EXPECT_EQ(m->AddPill(&r), S_OK);
+    return r.id;
 }
 
-void MedicationTest::Restart()
+Pill MedicationKind::Read(IMedicationReminder* m, ULONG id)
 {
-    med_.Reset();
-    StopKernel();
-    Start();
+    PillRecord r{};
+    r.id = id;
+    if (m->GetPill(&r) != S_OK)
+        return {};
+    Pill p{r.id, r.name ? r.name : "(null)", r.description ? r.description : "(null)", {}};
+    for (int i = 0; i < r.count; ++i)
+        p.timers.push_back(r.timerIds[i]);
+    Free(r);
+    return p;
+}
+
+std::string MedicationKind::OneEntryFile(ULONG id, const std::string& text)
+{
+    remindertest::LeBytes b;
+    b.U32(1);
+    PillFileRecord(b, id, {}, static_cast<uint32_t>(text.size()), 0);
+    b.Text(text).Text("");
+    return b.Str();
+}
+
+std::vector<std::string> MedicationKind::BadFiles()
+{
+    using remindertest::LeBytes;
+    LeBytes good;
+    good.U32(1);
+    PillFileRecord(good, 1, {}, 7, 3);
+    good.Text("Aspirin").Text("abc");
+    return {
+        good.Str().substr(0, good.Str().size() - 2),  // texts cut short
+        LeBytes().U32(0xFFFFFFFF).Raw(good.Str().substr(4)).Str(),
+        LeBytes().U32(1).Fill(43, 0).Str(),
+    };
+}
+
+bool MedicationKind::Parse(const std::string& bytes, std::vector<Entry>* list)
+{
+    return zoraz::med::ParsePillFile(remindertest::AsBytes(bytes), list, nullptr);
 }
 
 ULONG MedicationTest::AddPill(std::optional<std::string> name, std::optional<std::string> description,
@@ -41,21 +77,7 @@ ULONG MedicationTest::AddPill(std::optional<std::string> name, std::optional<std
     return r.id;
 }
 
-MedicationTest::Pill MedicationTest::GetPill(ULONG id)
-{
-    PillRecord r{};
-    r.id = id;
-    if (med_->GetPill(&r) != S_OK)
-        return {};
-    Pill p{r.id, r.name ? r.name : "(null)", r.description ? r.description : "(null)", {}};
-    for (int i = 0; i < r.count; ++i)
-        p.timers.push_back(r.timerIds[i]);
-    CoTaskMemFree(r.name);
-    CoTaskMemFree(r.description);
-    return p;
-}
-
-std::vector<MedicationTest::Pill> MedicationTest::AllPills()
+std::vector<Pill> MedicationTest::AllPills()
 {
     std::vector<Pill> out;
     ComPtr<IEnumZorazPills> e;
@@ -64,20 +86,12 @@ std::vector<MedicationTest::Pill> MedicationTest::AllPills()
     ULONG fetched = 0;
     while (e && e->Next(1, &r, &fetched) == S_OK) {
         out.push_back(GetPill(r.id));
-        CoTaskMemFree(r.name);
-        CoTaskMemFree(r.description);
+        MedicationKind::Free(r);
     }
     return out;
 }
 
-std::string MedicationTest::DataFile()
-{
-    char path[kZorazPathSize] = {};
-    EXPECT_EQ(med_->GetDataFile(path), S_OK);
-    return path;
-}
-
-void PrintTo(const MedicationTest::Pill& p, std::ostream* os)
+void PrintTo(const Pill& p, std::ostream* os)
 {
     *os << "{" << p.id << ", \"" << p.name << "\", \"" << p.description << "\", [";
     for (ULONG t : p.timers)

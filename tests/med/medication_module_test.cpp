@@ -76,83 +76,27 @@ TEST_F(MedicationTest, PillsHoldOneReferencePerListing)
     EXPECT_EQ(TimerReferences(t3), 1);
 }
 
-TEST_F(MedicationTest, InterfaceRefusesBadArguments)
+// The pill's own checks; the ones every reminder shares are in reminder_module_cases.h.
+TEST_F(MedicationTest, InterfaceRefusesBadPillArguments)
 {
     ULONG pill = AddPill("A", "B", {});
     PillRecord six{};
     six.count = 6;
-    PillRecord unknown{};
-    unknown.id = pill + 1;
-    std::string longPath(260, 'p'), fitting(259, 'p');
     struct Case {
         const char* call;
         HRESULT got;
         HRESULT expected;
     } cases[] = {
-        {"GetPillCount(null)", med_->GetPillCount(nullptr), E_POINTER},
-        {"EnumPills(null)", med_->EnumPills(nullptr), E_POINTER},
-        {"AddPill(null)", med_->AddPill(nullptr), E_POINTER},
         {"AddPill(six timers)", med_->AddPill(&six), E_INVALIDARG},
-        {"ChangePill(null)", med_->ChangePill(nullptr), E_POINTER},
         {"ChangePill(six timers)", (six.id = pill, med_->ChangePill(&six)), E_INVALIDARG},
-        {"ChangePill(unknown)", med_->ChangePill(&unknown), E_FAIL},
-        {"RemovePill(0)", med_->RemovePill(0), E_FAIL},
-        {"RemovePill(unknown)", med_->RemovePill(pill + 1), E_FAIL},
-        {"GetPill(null)", med_->GetPill(nullptr), E_INVALIDARG},
-        {"GetPill(unknown)", med_->GetPill(&unknown), E_FAIL},
         {"GetRepeats(null)", med_->GetRepeats(nullptr), E_INVALIDARG},
-        {"SetDataFile(null)", med_->SetDataFile(nullptr), E_POINTER},
-        {"SetDataFile(260 characters)", med_->SetDataFile(longPath.c_str()), E_INVALIDARG},
-        {"GetDataFile(null)", med_->GetDataFile(nullptr), E_POINTER},
-        {"GetClassID(null)", med_->GetClassID(nullptr), E_POINTER},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.expected) << c.call;
     ULONG count = 0;
     ASSERT_EQ(med_->GetPillCount(&count), S_OK);
     EXPECT_EQ(count, 1u);
-    EXPECT_NE(DataFile(), longPath);  // a refused path changes nothing
-    ASSERT_EQ(med_->SetDataFile(fitting.c_str()), S_OK);
-    EXPECT_EQ(DataFile(), fitting);
-}
-
-TEST_F(MedicationTest, EnumerationIsASnapshotInListOrder)
-{
-    ULONG a = AddPill("A", "a", {}), b = AddPill("B", "b", {});
-    ULONG c = AddPill("C", std::nullopt, {});
-    ASSERT_EQ(med_->RemovePill(b), S_OK);
-    ULONG d = AddPill("D", "d", {});  // takes the freed slot
-    EXPECT_EQ(d, c + 1);              // ids are never reused
-
-    ComPtr<IEnumZorazPills> e;
-    ASSERT_EQ(med_->EnumPills(e.Put()), S_OK);
-    ASSERT_EQ(med_->RemovePill(a), S_OK);  // the snapshot does not change
-    PillRecord r[4] = {};
-    ULONG fetched = 99;
-    EXPECT_EQ(e->Next(4, r, &fetched), S_FALSE);
-    EXPECT_EQ(fetched, 99u);
-    EXPECT_EQ(e->Next(1, nullptr, &fetched), E_POINTER);
-    EXPECT_EQ(e->Skip(4), S_FALSE);
-    ASSERT_EQ(e->Next(2, r, &fetched), S_OK);
-    EXPECT_EQ(fetched, 2u);
-    EXPECT_EQ(r[0].id, a);
-    EXPECT_STREQ(r[0].name, "A");
-    EXPECT_EQ(r[1].id, d);
-    ComPtr<IEnumZorazPills> clone;
-    ASSERT_EQ(e->Clone(clone.Put()), S_OK);
-    ASSERT_EQ(clone->Next(1, &r[2], &fetched), S_OK);
-    EXPECT_EQ(r[2].id, c);
-    EXPECT_EQ(r[2].description, nullptr);  // a null text stays null
-    EXPECT_EQ(clone->Next(1, &r[3], &fetched), S_FALSE);
-    ASSERT_EQ(e->Reset(), S_OK);
-    ASSERT_EQ(e->Skip(2), S_OK);
-    ASSERT_EQ(e->Next(1, &r[3], &fetched), S_OK);
-    EXPECT_EQ(r[3].id, c);
-    EXPECT_NE(r[3].name, r[2].name);  // every record carries its own copies
-    for (PillRecord& x : r) {
-        CoTaskMemFree(x.name);
-        CoTaskMemFree(x.description);
-    }
+    EXPECT_EQ(GetPill(pill), (Pill{pill, "A", "B", {}}));  // a refused change changes nothing
 }
 
 TEST_F(MedicationTest, SettingsAndListSurviveARestart)

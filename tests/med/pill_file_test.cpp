@@ -2,14 +2,10 @@
 // byte for byte, and truncated, oversized and random files are refused without harm.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
-
 #include "SDK/med/pill_file.h"
 #include "tests/med/fuzz/pill_file_fuzz.h"
 #include "tests/reminders_support/le_bytes.h"
+#include "tests/reminders_support/list_file_cases.h"
 
 using remindertest::AsBytes;
 using remindertest::LeBytes;
@@ -48,6 +44,29 @@ bool Parses(const std::string& bytes, std::string* error = nullptr)
 
 }  // namespace
 
+namespace medtest {
+
+// The pill file for the cases every reminder's data file shares.
+struct PillFileKind {
+    using Entry = PillEntry;
+    static bool Parse(const std::string& bytes, std::vector<PillEntry>* pills, std::string* error)
+    {
+        return ParsePillFile(AsBytes(bytes), pills, error);
+    }
+    static std::string SampleFile() { return TwoPillFile(); }
+    static int Fuzz(const uint8_t* data, size_t size) { return FuzzPillFile(data, size); }
+    static constexpr const char* kCorpusDir = MED_CORPUS_DIR;
+    static constexpr unsigned kRandomSeed = 20240607;
+    static constexpr size_t kRandomSizeLimit = 200;
+    static constexpr uint8_t kMutations[5] = {0x00, 0x01, 0x06, 0x7F, 0xFF};
+};
+
+}  // namespace medtest
+
+namespace remindertest {
+INSTANTIATE_TYPED_TEST_SUITE_P(PillFile, ListFileCases, medtest::PillFileKind);
+}  // namespace remindertest
+
 TEST(PillFile, HandWrittenFileLoads)
 {
     std::vector<PillEntry> pills;
@@ -85,13 +104,10 @@ TEST(PillFile, WrittenFileMatchesLayoutWithZeroPointers)
     EXPECT_EQ(SerializePillFile({}), LeBytes().U32(0).Str());
 }
 
-// Every cut of a valid file, and every file that claims more than it holds, is refused.
+// Every file that claims more than it holds is refused (every cut of a valid one is refused in
+// list_file_cases.h).
 TEST(PillFile, TruncatedAndOversizedFilesAreRefused)
 {
-    const std::string whole = TwoPillFile();
-    for (size_t n = 0; n < whole.size(); ++n)
-        EXPECT_FALSE(Parses(whole.substr(0, n))) << "cut at " << n;
-
     struct Case {
         const char* what;
         std::string bytes;
@@ -137,41 +153,4 @@ TEST(PillFile, TextsEndWithinTheirLength)
     ASSERT_TRUE(ParsePillFile(AsBytes(b), &pills, nullptr));
     EXPECT_EQ(pills[0].name, "ab");
     EXPECT_EQ(pills[0].description, "xyz");
-}
-
-// Random bytes and single-byte changes of a valid file, through the fuzz body: anything may be
-// refused, nothing may crash, what is accepted writes back faithfully.
-TEST(PillFile, RandomAndMutatedFilesNeverHarm)
-{
-    std::mt19937 random(20240607);
-    for (int i = 0; i < 3000; ++i) {
-        std::string bytes(random() % 200, '\0');
-        for (char& c : bytes)
-            c = static_cast<char>(random());
-        if (bytes.size() >= 4 && i % 2 == 0)
-            bytes[1] = bytes[2] = bytes[3] = 0;  // plausible counts reach the records
-        medtest::FuzzPillFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    }
-    const std::string whole = TwoPillFile();
-    for (size_t at = 0; at < whole.size(); ++at)
-        for (uint8_t value : {0x00, 0x01, 0x06, 0x7F, 0xFF}) {
-            std::string bytes = whole;
-            bytes[at] = static_cast<char>(value);
-            medtest::FuzzPillFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        }
-}
-
-TEST(PillFile, SeedCorpusReplays)
-{
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(MED_CORPUS_DIR)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        std::string bytes = s.str();
-        SCOPED_TRACE(entry.path().filename().string());
-        EXPECT_EQ(medtest::FuzzPillFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
-        ++files;
-    }
-    EXPECT_GT(files, 0);
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/media/frame_tap.h"
 #include "tests/media/media_test_support.h"
 #include "tests/support/test_env.h"
 
@@ -57,23 +58,8 @@ bool IsRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; }
 // Splices a grabber between the preview pin and what it fed, as the frame taps do.
 HRESULT Splice(CaptureGraph& g, ComPtr<IBaseFilter>* tap)
 {
-    ComPtr<IBaseFilter> capture;
-    HRESULT hr = g.graph->FindFilterByName(u"VideoCapture", capture.Put());
-    ComPtr<IPin> preview, downstream, in, out;
-    if (FAILED(hr) ||
-        FAILED(hr = g.builder->FindPin(capture.Get(), PINDIR_OUTPUT, &PIN_CATEGORY_PREVIEW, &MEDIATYPE_Video,
-                                       FALSE, 0, preview.Put())) ||
-        FAILED(hr = preview->ConnectedTo(downstream.Put())))
-        return hr;
-    g.graph->Disconnect(preview.Get());
-    g.graph->Disconnect(downstream.Get());
-    if (FAILED(hr = MediaCreateInstance(CLSID_SampleGrabber, IID_IBaseFilter, tap->PutVoid())) ||
-        FAILED(hr = g.graph->AddFilter(tap->Get(), nullptr)) ||
-        FAILED(hr = g.builder->FindPin(tap->Get(), PINDIR_INPUT, nullptr, nullptr, TRUE, 0, in.Put())) ||
-        FAILED(hr = g.builder->FindPin(tap->Get(), PINDIR_OUTPUT, nullptr, nullptr, TRUE, 0, out.Put())) ||
-        FAILED(hr = g.graph->ConnectDirect(preview.Get(), in.Get(), nullptr)))
-        return hr;
-    return g.graph->ConnectDirect(out.Get(), downstream.Get(), nullptr);
+    HRESULT hr = MediaCreateInstance(CLSID_SampleGrabber, IID_IBaseFilter, tap->PutVoid());
+    return FAILED(hr) ? hr : media::SpliceIntoPreview(g.graph.Get(), g.builder.Get(), tap->Get());
 }
 
 TEST(SampleGrabber, ChangesShowInThePreviewButNotInTheRecording)

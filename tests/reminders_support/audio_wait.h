@@ -12,4 +12,8 @@ namespace remindertest {
 std::vector<std::string> WaitForUtterances(const std::string& folder, size_t count, double limitSeconds,
                                            double settleSeconds);
 
+// Checks that the captured WAV file holds a whole spoken sentence (over a second, loud enough,
+// not a blip); its length in seconds, or -1 when it cannot be read (the test has failed then).
+double ExpectSpokenSentence(const std::string& file);
+
 }  // namespace remindertest

@@ -14,7 +14,7 @@ namespace remindertest {
 // How many file replacements `act` starts, run in a child process.
 inline int CountReplacementsInChild(const std::function<void()>& act)
 {
-    return InChild([&] {
+    return RunInChild([&] {
         int started = 0;
         ScopedDurableStepHook count([&](DurableStep s) {
             started += s == DurableStep::CreateTemp;
@@ -29,7 +29,7 @@ inline int CountReplacementsInChild(const std::function<void()>& act)
 // before `step` of its `replacement`-th file replacement; the child's exit code.
 inline int DieInChildAt(int replacement, DurableStep step, const std::function<void()>& act)
 {
-    return InChild([&] {
+    return RunInChild([&] {
         int started = 0;
         ScopedDurableStepHook crash([&](DurableStep s) {
             started += s == DurableStep::CreateTemp;

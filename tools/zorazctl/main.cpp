@@ -21,6 +21,7 @@ int RunPills(const std::vector<std::string>& args);
 int RunAppointments(const std::vector<std::string>& args);
 int RunDevices(const std::vector<std::string>& args);
 int RunCapture(const std::vector<std::string>& args);
+int RunTimeLapse(const std::vector<std::string>& args);
 int RunTimers(const std::vector<std::string>& args);
 int RunSay(const std::vector<std::string>& args);
 
@@ -38,6 +39,7 @@ constexpr Command kCommands[] = {
     {"appointments", "list the appointments reminder's appointments with their timers", RunAppointments},
     {"devices", "list the cameras, microphones and compressors the video module can use", RunDevices},
     {"capture", "record the camera for N seconds into an AVI file", RunCapture},
+    {"timelapse", "take a numbered picture from the camera every N seconds into a folder", RunTimeLapse},
 };
 
 int Overview(FILE* out)
