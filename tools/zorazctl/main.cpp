@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include "tools/zorazctl/command.h"
 #include "tools/zorazctl/exit_codes.h"
@@ -68,6 +68,16 @@ const Command* FindCommand(const std::string& name)
     return nullptr;
 }
 
+// Modules keep their timers and queued calls on this thread's event loop, as in the main
+// program. zorazctl never shows a window, so it runs on the offscreen platform unless told
+// otherwise: a display that is set but unreachable (a stale DISPLAY over ssh) cannot stop it.
+void UseOffscreenPlatform()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform == nullptr || *platform == '\0')
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
 }  // namespace
 }  // namespace zorazctl
 
@@ -90,10 +100,10 @@ int main(int argc, char** argv)
         return Overview(stderr);
     }
 
-    // Modules keep their timers and queued calls on this thread's event loop, as in the main
-    // program. zorazctl never shows a window, so an event loop without a display is enough: a
-    // display that is set but unreachable (a stale DISPLAY over ssh) cannot stop it.
+    // A Qt Gui application, never a Widgets one: modules draw into pictures (the time-lapse
+    // stamp's text needs the font database) but nothing here shows a window.
+    UseOffscreenPlatform();
     int qtArgc = 1;
-    QCoreApplication app(qtArgc, argv);
+    QGuiApplication app(qtArgc, argv);
     return command->run(std::vector<std::string>(args.begin() + 1, args.end()));
 }
