@@ -17,7 +17,8 @@
 #include "platform/com/unknown_impl.h"
 #include "platform/media/list_enumerator.h"
 
-namespace {
+// Named, so that each case reads as enumerators::<Case> in the test list.
+namespace enumerators {
 
 constexpr int kSize = 3;  // every enumerator under test holds records 0, 1 and 2
 
@@ -79,7 +80,6 @@ private:
 // --- One case type per enumerator: how to make one over 0..2, and read a record's place. -----
 
 struct KernelModules {
-    static constexpr const char* kName = "IEnumModules";
     static constexpr bool kWhole = true, kClearsFetched = true, kOkWhenAny = false;
     using Enum = IEnumModules;
     using Record = ModuleRecord;
@@ -95,7 +95,6 @@ struct KernelModules {
 };
 
 struct KernelEvents {
-    static constexpr const char* kName = "IEnumZorazEvents";
     static constexpr bool kWhole = true, kClearsFetched = true, kOkWhenAny = false;
     using Enum = IEnumZorazEvents;
     using Record = EventRecord;
@@ -111,7 +110,6 @@ struct KernelEvents {
 };
 
 struct KernelConnections {
-    static constexpr const char* kName = "IEnumConnections";
     static constexpr bool kWhole = false, kClearsFetched = false, kOkWhenAny = true;
     using Enum = IEnumConnections;
     using Record = CONNECTDATA;
@@ -146,28 +144,24 @@ struct PointerRecords {
 };
 
 struct KernelConnectionPoints : PointerRecords<FakePoint, IConnectionPoint> {
-    static constexpr const char* kName = "IEnumConnectionPoints";
     static constexpr bool kWhole = false, kClearsFetched = false, kOkWhenAny = true;
     using Enum = IEnumConnectionPoints;
     static HRESULT Make(Enum** out) { return hubcore::ConnectionPointEnum::Create(Items(), out); }
 };
 
 struct MediaPins : PointerRecords<FakePin, IPin> {
-    static constexpr const char* kName = "IEnumPins";
     static constexpr bool kWhole = false, kClearsFetched = false, kOkWhenAny = false;
     using Enum = IEnumPins;
     static HRESULT Make(Enum** out) { return media::PinEnumerator::Create(Items(), out); }
 };
 
 struct MediaMonikers : PointerRecords<FakeMoniker, IMoniker> {
-    static constexpr const char* kName = "IEnumMoniker";
     static constexpr bool kWhole = false, kClearsFetched = false, kOkWhenAny = false;
     using Enum = IEnumMoniker;
     static HRESULT Make(Enum** out) { return media::MonikerEnumerator::Create(Items(), out); }
 };
 
 struct Timers {
-    static constexpr const char* kName = "IEnumZorazTimers";
     static constexpr bool kWhole = true, kClearsFetched = false, kOkWhenAny = false;
     using Enum = IEnumZorazTimers;
     using Record = TimerRecord;
@@ -195,7 +189,6 @@ struct IdOnly {
 };
 
 struct Reminders {
-    static constexpr const char* kName = "IEnumZorazPills";
     static constexpr bool kWhole = true, kClearsFetched = false, kOkWhenAny = false;
     using Enum = IEnumZorazPills;
     using Record = PillRecord;
@@ -244,14 +237,9 @@ protected:
     ComPtr<Enum> e_;
 };
 
-struct CaseNames {
-    template <class Case>
-    static std::string GetName(int) { return Case::kName; }
-};
-
 using Enumerators = testing::Types<KernelModules, KernelEvents, KernelConnections, KernelConnectionPoints,
                                    Timers, Reminders, MediaPins, MediaMonikers>;
-TYPED_TEST_SUITE(EnumeratorTest, Enumerators, CaseNames);
+TYPED_TEST_SUITE(EnumeratorTest, Enumerators);
 
 struct SkipCase {
     const char* what;
@@ -360,4 +348,4 @@ TYPED_TEST(EnumeratorTest, ACloneStartsWhereItsOriginalStandsAndMovesAlone)
     EXPECT_EQ(this->Position(clone.Get()), 0);
 }
 
-}  // namespace
+}  // namespace enumerators
