@@ -88,7 +88,7 @@ TEST_F(TimeLapseProgramTest, StartAndStopFromTheModuleMenuWithBothPagesInTheFram
                   frame->accept();
               });
 
-    Click(app::kIdVideoOn);
+    Click(ControlId::VideoOn);
     ASSERT_TRUE(Window().videoOn());
     verbs->actions()[0]->trigger();
     for (int i = 0; i < 60 && Pictures().size() < 2; ++i)
@@ -100,7 +100,7 @@ TEST_F(TimeLapseProgramTest, StartAndStopFromTheModuleMenuWithBothPagesInTheFram
     const qsizetype taken = Pictures().size();
     QTest::qWait(1500);
     EXPECT_EQ(Pictures().size(), taken) << "Stop ends the series";
-    Click(app::kIdVideoOn);
+    Click(ControlId::VideoOn);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ struct MotorCase {
     std::vector<int> releasedAfter;
 };
 
+void PrintTo(const MotorCase& c, std::ostream* os) { *os << c.name; }
+
 class MotorControlTest : public ProgramTest, public ::testing::WithParamInterface<MotorCase> {};
 
 TEST_P(MotorControlTest, SendsExactlyTheseCommands)
@@ -52,7 +54,7 @@ TEST_P(MotorControlTest, SendsExactlyTheseCommands)
 INSTANTIATE_TEST_SUITE_P(
     Rules, MotorControlTest,
     ::testing::Values(
-        // The Overview's typical request.
+        // The plainest request there is: walk forward in Remote mode.
         MotorCase{"ForwardInRemote", "remote", {1071}, {"03 00 00 00"}, {1071}, {}},
         MotorCase{"SameButtonTwiceStops", "remote", {1071, 1071}, {"03 00 00 00", "03 F0 00 00"}, {}, {1071}},
         MotorCase{"OtherButtonChangesDirectionWithoutStop", "remote", {1071, 1078},
@@ -90,7 +92,7 @@ TEST_F(ControlsTest, ArmLockSpringsArmsBackAndLetsHandsOnlyOpen)
     RegisterProduct();
     ASSERT_TRUE(StartProgram()) << Told();
     Click(1095);  // left hand closes before the lock
-    Click(app::kIdArmLock);
+    Click(ControlId::ArmLock);
     EXPECT_TRUE(Window().session().status.armLocked);
     ClearCommands();
 
@@ -112,13 +114,13 @@ TEST_F(ControlsTest, ModeChangeWithTheRobotGoneOnlyStopsAndArmsTheLinkWatch)
     ASSERT_TRUE(StartSim(SimIn("remote")));
     RegisterProduct();
     ASSERT_TRUE(StartProgram()) << Told();
-    Click(app::kIdSpeak);
+    Click(ControlId::Speak);
     ASSERT_TRUE(sim->Fault("link-lost", true));
     Window().pollStatus();  // sees the loss: the link watch tells it once and disarms
     ASSERT_EQ(CountBoxes("Lost communication with Zoraz !!!"), 1);
     ClearCommands();
 
-    Click(app::kIdAuto);
+    Click(ControlId::Auto);
     EXPECT_EQ(Commands(), (Strings{"03 F0 00 00", "04 00 00 00", "04 00 00 00", "05 00 00 00", "05 00 00 00",
                                    "04 00 00 00", "04 00 00 00", "15 01 00 00"}))
         << "motors stop and the speaker goes off, but no mode is sent and the speaker stays off";
@@ -133,11 +135,11 @@ TEST_F(ControlsTest, ModeChangeStopsMotorsAndRestoresTheSpeaker)
     ASSERT_TRUE(StartSim(SimIn("remote")));
     RegisterProduct();
     ASSERT_TRUE(StartProgram()) << Told();
-    Click(app::kIdSpeak);
+    Click(ControlId::Speak);
     Click(1071);
     ClearCommands();
 
-    Click(app::kIdSentry);
+    Click(ControlId::Sentry);
     const Strings sent = Commands();
     ASSERT_EQ(sent.size(), 10u);
     EXPECT_EQ(sent.front(), "03 F0 00 00");
@@ -157,7 +159,7 @@ TEST_F(ControlsTest, YesWaitsAgainWithoutSendingTheSettingTwice)
     AnswerQuestions("Unable to change mode. Try again?", {IDYES, IDYES});
     ClearCommands();
 
-    Click(app::kIdAuto);
+    Click(ControlId::Auto);
     const Strings sent = Commands();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "01 03 00 00"), 1);
     EXPECT_EQ(CountBoxes("Unable to change mode. Try again?"), 3);
@@ -173,6 +175,8 @@ struct SettingCase {
     std::vector<int> waits;  // the clock's waits, in order
 };
 
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
+
 class ConfirmedSettingTest : public ProgramTest, public ::testing::WithParamInterface<SettingCase> {};
 
 TEST_P(ConfirmedSettingTest, SendsOnceAndWaitsForTheRobot)
@@ -182,7 +186,7 @@ TEST_P(ConfirmedSettingTest, SendsOnceAndWaitsForTheRobot)
     RegisterProduct();
     ASSERT_TRUE(StartProgram()) << Told();
     if (c.speak)
-        Click(app::kIdSpeak);
+        Click(ControlId::Speak);
     ClearCommands();
     clock.waits.clear();
 
@@ -212,22 +216,22 @@ TEST_F(ControlsTest, PowerButtonSwitchesOffAtOnceAndWaitsForOn)
     ASSERT_TRUE(StartProgram()) << Told();
     ClearCommands();
 
-    Click(app::kIdPower);
+    Click(ControlId::Power);
     EXPECT_EQ(Commands(), Strings{"90 00 00 00"});
     EXPECT_FALSE(Window().robotOn());
     Window().pollStatus();
-    EXPECT_EQ(Control(app::kIdPower)->text(), "Zoraz On");
-    EXPECT_TRUE(Pressed(app::kIdPower));
-    EXPECT_TRUE(Pressed(app::kIdMonitor));
+    EXPECT_EQ(Control(ControlId::Power)->text(), "Zoraz On");
+    EXPECT_TRUE(Pressed(ControlId::Power));
+    EXPECT_TRUE(Pressed(ControlId::Monitor));
 
     ClearCommands();
-    Click(app::kIdPower);
+    Click(ControlId::Power);
     EXPECT_EQ(Commands(), Strings{"90 01 00 00"});
     EXPECT_EQ(Window().session().status.mode, ZORAZ_MODE_MONITOR);
     EXPECT_TRUE(Window().robotOn());
     Window().pollStatus();
-    EXPECT_EQ(Control(app::kIdPower)->text(), "Zoraz Off");
-    EXPECT_FALSE(Pressed(app::kIdPower));
+    EXPECT_EQ(Control(ControlId::Power)->text(), "Zoraz Off");
+    EXPECT_FALSE(Pressed(ControlId::Power));
 }
 
 TEST_F(ControlsTest, AcceleratorKeysSendCommandsWithoutFlippingButtons)
@@ -260,15 +264,15 @@ TEST_F(ControlsTest, VideoButtonShowsThePictureAndTurnsTheTransmitterOn)
     ASSERT_TRUE(StartProgram()) << Told();
     ClearCommands();
 
-    Click(app::kIdVideoOn);
+    Click(ControlId::VideoOn);
     EXPECT_TRUE(Window().videoOn());
     EXPECT_TRUE(Window().videoWindow()->isVisible());
-    EXPECT_EQ(Control(app::kIdVideoOn)->text(), "Video Off");
-    EXPECT_TRUE(Pressed(app::kIdVideoOn));
-    Click(app::kIdVideoOn);
+    EXPECT_EQ(Control(ControlId::VideoOn)->text(), "Video Off");
+    EXPECT_TRUE(Pressed(ControlId::VideoOn));
+    Click(ControlId::VideoOn);
     EXPECT_FALSE(Window().videoOn());
     EXPECT_FALSE(Window().videoWindow()->isVisible());
-    EXPECT_EQ(Control(app::kIdVideoOn)->text(), "Video On");
+    EXPECT_EQ(Control(ControlId::VideoOn)->text(), "Video On");
     EXPECT_EQ(Commands(), (Strings{"13 00 00 00", "13 01 00 00"}));
 }
 
@@ -278,10 +282,10 @@ TEST_F(ControlsTest, EveryControlExplainsItselfOnceStarted)
     RegisterProduct();
     ASSERT_TRUE(StartProgram()) << Told();
     int count = 0;
-    for (const app::ControlEntry& c : app::ControlWindow::Controls()) {
+    for (const panel::ControlEntry& c : panel::Controls()) {
         QAbstractButton* button = Control(c.id);
-        ASSERT_NE(button, nullptr) << c.id;
-        EXPECT_FALSE(button->toolTip().isEmpty()) << c.id;
+        ASSERT_NE(button, nullptr) << panel::CommandOf(c.id);
+        EXPECT_FALSE(button->toolTip().isEmpty()) << panel::CommandOf(c.id);
         ++count;
     }
     EXPECT_EQ(count, 35);
@@ -297,7 +301,8 @@ TEST_F(ControlsTest, EveryControlExplainsItselfOnceStarted)
     };
     for (const auto& [id, tip] : samples)
         EXPECT_EQ(Control(id)->toolTip().toStdString(), tip) << id;
-    EXPECT_EQ(Control(1094)->property("caption").toString(), " Lower  Right Arm");
+    // The caption is plain words; the narrow button puts its first word over the rest.
+    EXPECT_EQ(Control(1094)->property("caption").toString(), "Lower Right Arm");
     EXPECT_EQ(Control(1094)->text(), "Lower\nRight Arm");
 }
 
@@ -306,7 +311,7 @@ TEST_F(ControlsTest, OtherWindowsStayUsableWhileTheControlWindowRuns)
     ASSERT_TRUE(StartSim(SimIn("remote")));
     RegisterProduct("ZorazTestVideo.so");
     ASSERT_TRUE(StartProgram()) << Told();
-    Click(app::kIdVideoOn);
+    Click(ControlId::VideoOn);
     std::string log;
     QTimer::singleShot(0, [&] {
         // Through the window system, where a modal window would block it.

@@ -89,7 +89,7 @@ TEST_F(MenuTest, PopupHoldsItsEightItemsInOrder)
     EXPECT_TRUE(Window().popupMenu()->isVisible()) << "the right button opens it";
     Window().popupMenu()->hide();
     Window().move(0, 0);
-    Click(app::kIdMenu);
+    Click(ControlId::Menu);
     EXPECT_TRUE(Window().popupMenu()->isVisible()) << "and so does >>";
     // At the window's top right corner, as far as the small offscreen screen lets it.
     EXPECT_EQ(Window().popupMenu()->pos().y(), Window().frameGeometry().top());
@@ -193,7 +193,7 @@ TEST_F(MenuTest, CancelChangesNothing)
 TEST_F(MenuTest, ConfigureWithNoPagesDoesNothing)
 {
     Start("ZorazTestVideo.so");  // neither the robot link nor this stand-in has pages
-    Click(app::kIdVideoOn);
+    Click(ControlId::VideoOn);
     bool frameShown = false;
     QTimer guard;
     QObject::connect(&guard, &QTimer::timeout, [&] {
@@ -218,7 +218,7 @@ TEST_F(MenuTest, ConfigureShowsTheVideoModulesPagesAroundAPausedPreview)
     if (!UsingRealVideoModule())
         GTEST_SKIP() << "needs the video module's pages";
     Start();
-    Click(app::kIdVideoOn);
+    Click(ControlId::VideoOn);
     WithModal([&] { Window().onCommand(app::kCmdConfigure); },
               [&](QWidget* modal) {
                   auto* frame = qobject_cast<PropertyFrame*>(modal);
@@ -266,13 +266,13 @@ TEST_F(MenuTest, CaptureWithoutSettingsIsToldAndChangesNothingElse)
 TEST_F(MenuTest, VideoWindowClickMaximizesAndClosingTurnsVideoOff)
 {
     Start("ZorazTestVideo.so");
-    Click(app::kIdVideoOn);
+    Click(ControlId::VideoOn);
     QTest::mouseClick(Window().videoWindow(), Qt::LeftButton);
     QTest::mouseClick(Window().videoWindow(), Qt::LeftButton);
     ClearCommands();
     Window().videoWindow()->close();
     EXPECT_FALSE(Window().videoOn());
-    EXPECT_EQ(Control(app::kIdVideoOn)->text(), "Video On");
+    EXPECT_EQ(Control(ControlId::VideoOn)->text(), "Video On");
     EXPECT_EQ(Commands(), Strings{"13 01 00 00"});
     const std::string log = ProbeLog(CLSID_ZorazVideo);
     EXPECT_NE(log.find("SetMaximized 1\nSetMaximized 0\n"), std::string::npos) << log;
@@ -318,14 +318,14 @@ TEST_F(MenuTest, Screenshots)
         Screenshot(&d, "select-modules");
     });
     Click(1071);
-    Click(app::kIdSpeak);
+    Click(ControlId::Speak);
     QTest::qWait(50);
     Screenshot(&Window(), "control-window");
 
-    Click(app::kIdVideoOn);
+    Click(ControlId::VideoOn);
     QTest::qWait(1500);  // a few frames of the test pattern
     Screenshot(Window().videoWindow(), "video-window");
-    Click(app::kIdVideoOn);
+    Click(ControlId::VideoOn);
 
     app::ScriptWindow& script = *Window().scriptWindow();
     const std::string path = env.Home() + "/patrol.rbt";

@@ -23,6 +23,8 @@ class QWidget;
 
 namespace zoraz::test {
 
+using panel::ControlId;
+
 // Counts the time the program would have waited instead of waiting.
 class TestClock final : public app::Clock {
 public:
@@ -64,9 +66,12 @@ protected:
 
     app::ControlWindow& Window() { return *window_; }
     QAbstractButton* Control(int id) { return window_->control(id); }
+    QAbstractButton* Control(ControlId id) { return window_->control(id); }
     // A click on control `id`: flips a toggle, then runs its command.
     void Click(int id);
+    void Click(ControlId id) { Click(panel::CommandOf(id)); }
     bool Pressed(int id);
+    bool Pressed(ControlId id) { return Pressed(panel::CommandOf(id)); }
 
     // Answers Yes/No questions: each question whose text contains `text` takes the next answer
     // of `answers`; once they are used up it is answered No. OK boxes are simply recorded.

@@ -29,14 +29,14 @@ TEST_F(StartupTest, RobotInStandbyIsSwitchedOnAndShownInMonitor)
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), "90 01 00 00");
     EXPECT_TRUE(boxes.empty()) << boxes.front().text;
-    EXPECT_TRUE(Pressed(app::kIdMonitor));
-    EXPECT_TRUE(Control(app::kIdPower)->isEnabled());
-    EXPECT_FALSE(Pressed(app::kIdPower));
-    EXPECT_EQ(Control(app::kIdPower)->text(), "Zoraz Off");
+    EXPECT_TRUE(Pressed(ControlId::Monitor));
+    EXPECT_TRUE(Control(ControlId::Power)->isEnabled());
+    EXPECT_FALSE(Pressed(ControlId::Power));
+    EXPECT_EQ(Control(ControlId::Power)->text(), "Zoraz Off");
     EXPECT_TRUE(Window().robotOn());
     EXPECT_TRUE(Window().pollActive());
     EXPECT_TRUE(Window().splashStatus().isEmpty()) << "the splash is gone once started";
-    EXPECT_FALSE(Control(app::kIdForward)->toolTip().isEmpty());
+    EXPECT_FALSE(Control(ControlId::Forward)->toolTip().isEmpty());
 }
 
 TEST_F(StartupTest, RobotInRemoteModeNeedsNoWaiting)
@@ -46,10 +46,10 @@ TEST_F(StartupTest, RobotInRemoteModeNeedsNoWaiting)
     ASSERT_TRUE(StartProgram()) << Told();
 
     EXPECT_EQ(clock.total, 0);
-    EXPECT_TRUE(Pressed(app::kIdRemote));
-    EXPECT_FALSE(Control(app::kIdPower)->isEnabled());
-    EXPECT_TRUE(Pressed(app::kIdControlChannel1));
-    EXPECT_TRUE(Pressed(app::kIdVideoChannel1));
+    EXPECT_TRUE(Pressed(ControlId::Remote));
+    EXPECT_FALSE(Control(ControlId::Power)->isEnabled());
+    EXPECT_TRUE(Pressed(ControlId::ControlChannel1));
+    EXPECT_TRUE(Pressed(ControlId::VideoChannel1));
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -106,7 +106,7 @@ TEST_F(StartupTest, YesKeepsWaitingUntilTheRobotAnswers)
     });
     ASSERT_TRUE(StartProgram()) << Told();
     EXPECT_EQ(Texts(), (std::vector<std::string>{kWait}));
-    EXPECT_TRUE(Pressed(app::kIdRemote));
+    EXPECT_TRUE(Pressed(ControlId::Remote));
 }
 
 struct FailurePoint {
@@ -117,6 +117,8 @@ struct FailurePoint {
     bool robot;
     const char* message;
 };
+
+void PrintTo(const FailurePoint& c, std::ostream* os) { *os << c.name; }
 
 class StartupFailureTest : public ProgramTest, public ::testing::WithParamInterface<FailurePoint> {};
 

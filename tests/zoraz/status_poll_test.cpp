@@ -12,10 +12,12 @@ using StatusPollTest = ProgramTest;
 struct ModeCase {
     const char* name;
     const char* status;  // the report the simulator answers with
-    int checked;         // mode button checked afterwards
+    ControlId checked;   // mode button checked afterwards
     bool powerEnabled;
     const char* powerText;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class PollModeTest : public ProgramTest, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -28,9 +30,9 @@ TEST_P(PollModeTest, ShowsTheModeTheRobotReports)
     ASSERT_TRUE(sim->SetStatus(c.status));
     Window().pollStatus();
     EXPECT_TRUE(Pressed(c.checked));
-    EXPECT_EQ(Control(app::kIdPower)->isEnabled(), c.powerEnabled);
+    EXPECT_EQ(Control(ControlId::Power)->isEnabled(), c.powerEnabled);
     if (c.powerText != nullptr) {
-        EXPECT_EQ(Control(app::kIdPower)->text().toStdString(), c.powerText);
+        EXPECT_EQ(Control(ControlId::Power)->text().toStdString(), c.powerText);
     }
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(Window().pollActive());
@@ -38,13 +40,13 @@ TEST_P(PollModeTest, ShowsTheModeTheRobotReports)
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, PollModeTest,
-    ::testing::Values(ModeCase{"Standby", "00 0E 41 00", app::kIdMonitor, true, "Zoraz On"},
-                      ModeCase{"Remote", "00 01 41 00", app::kIdRemote, false, nullptr},
-                      ModeCase{"Monitor", "00 02 41 00", app::kIdMonitor, true, "Zoraz Off"},
-                      ModeCase{"MonitorVariantShowsAsMonitor", "00 0A 41 00", app::kIdMonitor, true, "Zoraz Off"},
-                      ModeCase{"Auto", "00 03 41 00", app::kIdAuto, false, nullptr},
-                      ModeCase{"Sentry", "00 04 41 00", app::kIdSentry, false, nullptr},
-                      ModeCase{"Greet", "00 05 41 00", app::kIdGreet, false, nullptr}),
+    ::testing::Values(ModeCase{"Standby", "00 0E 41 00", ControlId::Monitor, true, "Zoraz On"},
+                      ModeCase{"Remote", "00 01 41 00", ControlId::Remote, false, nullptr},
+                      ModeCase{"Monitor", "00 02 41 00", ControlId::Monitor, true, "Zoraz Off"},
+                      ModeCase{"MonitorVariantShowsAsMonitor", "00 0A 41 00", ControlId::Monitor, true, "Zoraz Off"},
+                      ModeCase{"Auto", "00 03 41 00", ControlId::Auto, false, nullptr},
+                      ModeCase{"Sentry", "00 04 41 00", ControlId::Sentry, false, nullptr},
+                      ModeCase{"Greet", "00 05 41 00", ControlId::Greet, false, nullptr}),
     [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
 
 TEST_F(StatusPollTest, InitialisingIsAnUnknownModeOnEveryPoll)
@@ -56,7 +58,7 @@ TEST_F(StatusPollTest, InitialisingIsAnUnknownModeOnEveryPoll)
     Window().pollStatus();
     Window().pollStatus();
     EXPECT_EQ(CountBoxes("Unknown op mode encountered"), 2);
-    EXPECT_TRUE(Pressed(app::kIdRemote)) << "an unknown mode leaves the buttons alone";
+    EXPECT_TRUE(Pressed(ControlId::Remote)) << "an unknown mode leaves the buttons alone";
 }
 
 TEST_F(StatusPollTest, ChannelsAndArmLockFollowTheRobot)
@@ -67,16 +69,16 @@ TEST_F(StatusPollTest, ChannelsAndArmLockFollowTheRobot)
     // Control channel 2 (wire 3), video channel 1, arm lock engaged.
     ASSERT_TRUE(sim->SetStatus("00 01 73 00"));
     Window().pollStatus();
-    EXPECT_TRUE(Pressed(app::kIdControlChannel3));
-    EXPECT_TRUE(Pressed(app::kIdVideoChannel2));
-    EXPECT_TRUE(Pressed(app::kIdArmLock));
+    EXPECT_TRUE(Pressed(ControlId::ControlChannel3));
+    EXPECT_TRUE(Pressed(ControlId::VideoChannel2));
+    EXPECT_TRUE(Pressed(ControlId::ArmLock));
 
     // No control channel reported: the control buttons stay as they were.
     ASSERT_TRUE(sim->SetStatus("00 01 40 00"));
     Window().pollStatus();
-    EXPECT_TRUE(Pressed(app::kIdControlChannel3));
-    EXPECT_TRUE(Pressed(app::kIdVideoChannel1));
-    EXPECT_FALSE(Pressed(app::kIdArmLock));
+    EXPECT_TRUE(Pressed(ControlId::ControlChannel3));
+    EXPECT_TRUE(Pressed(ControlId::VideoChannel1));
+    EXPECT_FALSE(Pressed(ControlId::ArmLock));
     EXPECT_TRUE(boxes.empty());
 }
 

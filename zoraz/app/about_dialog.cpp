@@ -11,6 +11,7 @@
 
 #include "zoraz/app/app_info.h"
 #include "zoraz/app/pictures.h"
+#include "zoraz/app/release.h"
 #include "zoraz/app/url_opener.h"
 
 namespace zoraz::app {
@@ -22,7 +23,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     icon->setPixmap(QPixmap::fromImage(DrawProgramIcon(64)));
     icon->setAlignment(Qt::AlignTop);
 
-    auto* version = new QLabel(kVersionLine, this);
+    auto* version = new QLabel(BuiltRelease().versionLine, this);
     QFont bold = version->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.15);

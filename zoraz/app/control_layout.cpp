@@ -1,5 +1,5 @@
-// The control window's widgets, made from the table of controls: the movement pad, the body
-// and head pictures, arms and hands, modes, channels and the plain buttons.
+// The control window's widgets, made from the panel's table of controls: the movement pad, the
+// body and head pictures, arms and hands, modes, channels and the plain buttons.
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -15,30 +15,37 @@
 #include "zoraz/app/pictures.h"
 
 namespace zoraz::app {
-namespace {
 
-// A caption laid out by spacing for a two-line button ("    Raise     Left Arm") shows its
-// first word over the rest.
-QString DisplayCaption(const ControlEntry& c)
-{
-    const QString simple = QString::fromUtf8(c.caption).simplified();
-    if (c.group != ControlGroup::Arms && c.group != ControlGroup::Hands)
-        return simple;
-    const qsizetype space = simple.indexOf(' ');
-    return space < 0 ? simple : simple.left(space) + '\n' + simple.mid(space + 1);
-}
+using panel::ControlEntry;
+using panel::ControlGroup;
+using panel::ControlId;
+using panel::ControlKind;
+
+namespace {
 
 constexpr int kPadCell = 46;
 
 }  // namespace
 
+QString DisplayCaption(const ControlEntry& c, const char* caption)
+{
+    // The narrow arm and hand buttons show their first word over the rest.
+    const QString text = QString::fromUtf8(caption);
+    if (c.group != ControlGroup::Arms && c.group != ControlGroup::Hands)
+        return text;
+    const qsizetype space = text.indexOf(' ');
+    return space < 0 ? text : text.left(space) + '\n' + text.mid(space + 1);
+}
+
 void ControlWindow::buildControls()
 {
-    modeGroup_ = new QButtonGroup(this);
-    controlChannelGroup_ = new QButtonGroup(this);
-    videoChannelGroup_ = new QButtonGroup(this);
+    // The radio groups only keep one button checked; the panel knows which.
+    auto* modeGroup = new QButtonGroup(this);
+    auto* controlChannelGroup = new QButtonGroup(this);
+    auto* videoChannelGroup = new QButtonGroup(this);
 
-    for (const ControlEntry& c : Controls()) {
+    for (const ControlEntry& c : panel::Controls()) {
+        const int id = panel::CommandOf(c.id);
         QAbstractButton* button = nullptr;
         if (c.kind == ControlKind::RoundRadio) {
             button = new QRadioButton(QString::fromUtf8(c.caption), this);
@@ -47,30 +54,30 @@ void ControlWindow::buildControls()
             push->setAutoDefault(false);
             push->setCheckable(c.kind != ControlKind::Push);
             if (c.kind == ControlKind::PictureToggle) {
-                push->setIconSize(ButtonPictureSize(c.picture));
-                push->setIcon(pictures_->Released(c.picture));
+                const int picture = PictureOf(c.id);
+                push->setIconSize(ButtonPictureSize(picture));
+                push->setIcon(pictures_->Released(picture));
                 push->setAccessibleName(QString::fromUtf8(c.caption));
             } else {
-                push->setText(DisplayCaption(c));
+                push->setText(DisplayCaption(c, c.caption));
             }
             button = push;
         }
-        button->setObjectName(QString("control%1").arg(c.id));
-        button->setProperty("controlId", c.id);
+        button->setObjectName(QString("control%1").arg(id));
+        button->setProperty("controlId", id);
         button->setProperty("caption", QString::fromUtf8(c.caption));
         if (c.group == ControlGroup::Modes)
-            modeGroup_->addButton(button, c.id);
+            modeGroup->addButton(button, id);
         else if (c.group == ControlGroup::Control)
-            controlChannelGroup_->addButton(button, c.id);
+            controlChannelGroup->addButton(button, id);
         else if (c.group == ControlGroup::Video)
-            videoChannelGroup_->addButton(button, c.id);
-        const int id = c.id;
-        connect(button, &QAbstractButton::clicked, this, [this, id] { onCommand(id); });
-        controls_[c.id] = button;
+            videoChannelGroup->addButton(button, id);
+        connect(button, &QAbstractButton::clicked, this, [this, id] { onClick(id); });
+        controls_[id] = button;
     }
-    modeGroup_->setExclusive(true);
-    controlChannelGroup_->setExclusive(true);
-    videoChannelGroup_->setExclusive(true);
+    modeGroup->setExclusive(true);
+    controlChannelGroup->setExclusive(true);
+    videoChannelGroup->setExclusive(true);
 
     // Movement pad.
     auto* move = new QGroupBox("Move", this);
@@ -88,22 +95,22 @@ void ControlWindow::buildControls()
     auto* bodyHead = new QGroupBox("Body and Head", this);
     auto* bh = new QGridLayout(bodyHead);
     bh->setSpacing(4);
-    for (int id : {kIdTiltForward, kIdTiltBackward})
+    for (ControlId id : {ControlId::TiltForward, ControlId::TiltBackward})
         control(id)->setFixedSize(86, 44);
-    for (int id : {kIdHeadLeft, kIdHeadRight})
+    for (ControlId id : {ControlId::HeadLeft, ControlId::HeadRight})
         control(id)->setFixedSize(58, 92);
-    bh->addWidget(control(kIdTiltForward), 0, 0);
-    bh->addWidget(control(kIdTiltBackward), 1, 0);
-    bh->addWidget(control(kIdHeadLeft), 0, 1, 2, 1);
-    bh->addWidget(control(kIdHeadRight), 0, 2, 2, 1);
+    bh->addWidget(control(ControlId::TiltForward), 0, 0);
+    bh->addWidget(control(ControlId::TiltBackward), 1, 0);
+    bh->addWidget(control(ControlId::HeadLeft), 0, 1, 2, 1);
+    bh->addWidget(control(ControlId::HeadRight), 0, 2, 2, 1);
 
     // Arms and hands.
     auto* limbs = new QGroupBox("Arms and Hands", this);
     auto* lg = new QGridLayout(limbs);
     lg->setSpacing(4);
-    const int limbIds[3][2] = {{kIdRaiseLeftArm, kIdRaiseRightArm},
-                               {kIdLowerLeftArm, kIdLowerRightArm},
-                               {kIdLeftHand, kIdRightHand}};
+    const ControlId limbIds[3][2] = {{ControlId::RaiseLeftArm, ControlId::RaiseRightArm},
+                                     {ControlId::LowerLeftArm, ControlId::LowerRightArm},
+                                     {ControlId::LeftHand, ControlId::RightHand}};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 2; ++col) {
             QAbstractButton* b = control(limbIds[row][col]);
@@ -116,7 +123,7 @@ void ControlWindow::buildControls()
     auto* modes = new QGroupBox("Operational Modes", this);
     auto* mg = new QVBoxLayout(modes);
     mg->setSpacing(3);
-    for (int id : {kIdRemote, kIdMonitor, kIdAuto, kIdSentry, kIdGreet}) {
+    for (ControlId id : {ControlId::Remote, ControlId::Monitor, ControlId::Auto, ControlId::Sentry, ControlId::Greet}) {
         control(id)->setMinimumWidth(96);
         mg->addWidget(control(id));
     }
@@ -126,11 +133,11 @@ void ControlWindow::buildControls()
     auto* channels = new QVBoxLayout;
     auto* controlBox = new QGroupBox("Control", this);
     auto* cg = new QVBoxLayout(controlBox);
-    for (int id : {kIdControlChannel1, kIdControlChannel2, kIdControlChannel3})
+    for (ControlId id : {ControlId::ControlChannel1, ControlId::ControlChannel2, ControlId::ControlChannel3})
         cg->addWidget(control(id));
     auto* videoBox = new QGroupBox("Video", this);
     auto* vg = new QVBoxLayout(videoBox);
-    for (int id : {kIdVideoChannel1, kIdVideoChannel2})
+    for (ControlId id : {ControlId::VideoChannel1, ControlId::VideoChannel2})
         vg->addWidget(control(id));
     channels->addWidget(controlBox);
     channels->addWidget(videoBox);
@@ -140,9 +147,9 @@ void ControlWindow::buildControls()
     auto* right = new QVBoxLayout;
     auto* lightBox = new QGroupBox("Light", this);
     auto* lightLayout = new QVBoxLayout(lightBox);
-    lightLayout->addWidget(control(kIdLight));
+    lightLayout->addWidget(control(ControlId::Light));
     right->addWidget(lightBox);
-    for (int id : {kIdVideoOn, kIdSpeak, kIdArmLock, kIdPower, kIdMenu}) {
+    for (ControlId id : {ControlId::VideoOn, ControlId::Speak, ControlId::ArmLock, ControlId::Power, ControlId::Menu}) {
         control(id)->setMinimumWidth(92);
         right->addWidget(control(id));
     }
@@ -163,7 +170,7 @@ void ControlWindow::buildControls()
 void ControlWindow::enableToolTips()
 {
     for (const auto& [id, button] : controls_) {
-        if (const char* tip = ToolTipForControl(id))
+        if (const char* tip = panel::ToolTipForControl(id))
             button->setToolTip(QString::fromUtf8(tip));
     }
 }
@@ -174,7 +181,7 @@ void ControlWindow::installAccelerators()
         auto* shortcut = new QShortcut(QKeySequence(a.key), this);
         shortcut->setContext(Qt::WindowShortcut);
         shortcut->setAutoRepeat(false);
-        const int id = a.controlId;
+        const int id = panel::CommandOf(a.control);
         connect(shortcut, &QShortcut::activated, this, [this, id] { onCommand(id); });
     }
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);

@@ -10,6 +10,7 @@
 #include "zoraz/app/configure.h"
 #include "zoraz/app/control_window.h"
 #include "zoraz/app/module_selection_dialog.h"
+#include "zoraz/app/release.h"
 #include "zoraz/app/script_window.h"
 #include "zoraz/app/video_window.h"
 
@@ -34,7 +35,14 @@ constexpr MenuItem kMenuItems[kBuiltInItems] = {
 void ControlWindow::buildPopupMenu()
 {
     popup_ = std::make_unique<QMenu>(this);
-    for (const MenuItem& item : kMenuItems) {
+    // Without a video module the menu has no capture item, nor the separator before it.
+    const bool video = static_cast<bool>(session_.video);
+    for (std::size_t i = 0; i < std::size(kMenuItems); ++i) {
+        const MenuItem& item = kMenuItems[i];
+        const bool captureItem = item.id == kCmdCapture ||
+                                 (item.id == 0 && i + 1 < std::size(kMenuItems) && kMenuItems[i + 1].id == kCmdCapture);
+        if (captureItem && !video)
+            continue;
         if (item.id == 0) {
             popup_->addSeparator();
             continue;
@@ -46,6 +54,7 @@ void ControlWindow::buildPopupMenu()
         const int id = item.id;
         connect(action, &QAction::triggered, this, [this, id] { onCommand(id); });
     }
+    builtInMenuItems_ = popup_->actions().size();
 }
 
 QAction* ControlWindow::menuAction(int id) const
@@ -109,7 +118,7 @@ void ControlWindow::configure()
         return;
     ConfigureHooks hooks;
     hooks.beforeFrame = [this] {
-        if (videoOn_) {
+        if (panel_.VideoOn() && videoWindow_) {
             if (session_.video)
                 session_.video->StopPreview();
             videoWindow_->hide();
@@ -119,20 +128,17 @@ void ControlWindow::configure()
         zoraz::ShowPropertyFrame(this, u"Configure", objectCount, objects, pageCount, pages);
     };
     hooks.afterFrame = [this] {
-        if (!videoOn_)
+        if (!panel_.VideoOn() || !videoWindow_)
             return;
         videoWindow_->show();
         if (!session_.video || session_.video->StartPreview() != S_OK) {
             // The picture could not come back: leave the video off and say so on the button,
             // so the next click turns it on again.
-            session_.device->SetVideo(0);
-            videoWindow_->hide();
-            control(kIdVideoOn)->setText("Video On");
-            setPressed(kIdVideoOn, false);
-            videoOn_ = false;
+            run(panel_.PreviewFailed());
         }
     };
-    RunConfigure(session_.kernel.Get(), hooks);
+    if (!RunConfigure(session_.kernel.Get(), hooks) && BuiltRelease().nothingToConfigure != nullptr)
+        tell(BuiltRelease().nothingToConfigure);
 }
 
 void ControlWindow::toggleCapture()
@@ -140,7 +146,7 @@ void ControlWindow::toggleCapture()
     if (!session_.video)
         return;
     if (!captureRunning_) {
-        if (!videoOn_)
+        if (!panel_.VideoOn())
             turnVideoOn();
         if (session_.video->StartCapture() < 0) {
             tell("Cannot start capture. Make sure you have the correct settings.");
@@ -150,7 +156,7 @@ void ControlWindow::toggleCapture()
             item->setText("Stop Capture");
         captureRunning_ = true;
     } else {
-        session_.video->StopCapture(isPressed(kIdVideoOn) ? TRUE : FALSE);
+        session_.video->StopCapture(panel_.Button(panel::ControlId::VideoOn).checked ? TRUE : FALSE);
         if (QAction* item = menuAction(kCmdCapture))
             item->setText("Start Capture");
         captureRunning_ = false;
@@ -182,7 +188,7 @@ void ControlWindow::rebuildModuleMenus()
         return;
 
     const QList<QAction*> items = popup_->actions();
-    for (qsizetype i = items.size() - 1; i >= kBuiltInItems; --i) {
+    for (qsizetype i = items.size() - 1; i >= builtInMenuItems_; --i) {
         QAction* item = items[i];
         popup_->removeAction(item);
         if (QMenu* sub = item->menu())

@@ -1,5 +1,6 @@
 // ControlWindow's life: the start-up sequence (components, robot bring-up, status poll), the
 // shutdown sequence, and the window events that belong to neither the handlers nor the menu.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -14,6 +15,7 @@
 #include "zoraz/app/clock.h"
 #include "zoraz/app/control_window.h"
 #include "zoraz/app/pictures.h"
+#include "zoraz/app/release.h"
 #include "zoraz/app/script_window.h"
 #include "zoraz/app/splash_window.h"
 #include "zoraz/app/video_window.h"
@@ -117,12 +119,14 @@ bool ControlWindow::create()
     }
 
     setSplashStatus("Initializing Zoraz");
-    videoWindow_ = std::make_unique<VideoWindow>(this);
+    if (session_.video)
+        videoWindow_ = std::make_unique<VideoWindow>(this);
+    else if (QAbstractButton* videoOn = control(panel::CommandOf(panel::ControlId::VideoOn)))
+        videoOn->setEnabled(false);
     scriptWindow_ = std::make_unique<ScriptWindow>(this, session_);
     buildPopupMenu();
 
     captureRunning_ = false;
-    currentWalk_ = 0;
     scriptVisible_ = false;
     maximized_ = false;
 
@@ -153,9 +157,10 @@ bool ControlWindow::loadComponents()
         return false;
     }
 
+    const Release& release = BuiltRelease();
     setSplashStatus("Loading Control Module");
     if (FAILED(session_.kernel->AddModule(CLSID_Control))) {
-        tell("Cannot load control module.");
+        tell(release.controlModuleMissing);
         return false;
     }
     if (FAILED(session_.kernel->FindModuleInterface(IID_IZorazDevice, session_.device.PutVoid()))) {
@@ -164,15 +169,17 @@ bool ControlWindow::loadComponents()
         return false;
     }
 
+    // A release with an optional video module tells the failure and goes on without a
+    // picture; otherwise the failure ends the start-up.
     setSplashStatus("Loading Video Module");
     if (FAILED(session_.kernel->AddModule(CLSID_ZorazVideo))) {
         tell("Cannot load video module");
-        return false;
+        return release.videoOptional;
     }
     if (FAILED(session_.kernel->FindModuleInterface(IID_IZorazVideo, session_.video.PutVoid()))) {
         session_.video = nullptr;
-        tell("Cannot initialize video module");
-        return false;
+        tell(release.videoInterfaceMissing);
+        return release.videoOptional;
     }
     return true;
 }

@@ -1,7 +1,7 @@
 // ControlWindow: the program's one main window. Creating it starts the components and brings
-// the robot on line; it then polls the robot's status every 500 ms, turns its buttons, keys
-// and menu commands into robot calls, and on close switches the robot off and releases
-// everything.
+// the robot on line; it then polls the robot's status every 500 ms and hands its buttons, keys
+// and the poll's status to the control panel, whose plans it carries out (robot calls, waits,
+// questions, button states); on close it switches the robot off and releases everything.
 #pragma once
 
 #include <map>
@@ -15,10 +15,11 @@
 #include "platform/com/guid.h"
 #include "zoraz/app/control_table.h"
 #include "zoraz/app/module_commands.h"
+#include "zoraz/app/release.h"
 #include "zoraz/app/robot_session.h"
+#include "zoraz/panel/control_panel.h"
 
 class QAbstractButton;
-class QButtonGroup;
 class QMenu;
 class QAction;
 
@@ -28,6 +29,9 @@ class ButtonPictures;
 class ScriptWindow;
 class SplashWindow;
 class VideoWindow;
+
+// The words a control shows for `caption`, laid out for its button.
+QString DisplayCaption(const panel::ControlEntry& c, const char* caption);
 
 class ControlWindow final : public QDialog {
     Q_OBJECT
@@ -61,18 +65,20 @@ public:
 
     // What the window shows and holds, for the video window and for tests.
     QAbstractButton* control(int id) const;
+    QAbstractButton* control(panel::ControlId id) const { return control(panel::CommandOf(id)); }
+    const panel::ControlPanel& panel() const { return panel_; }
     QMenu* popupMenu() const { return popup_.get(); }
     QAction* menuAction(int id) const;
     ScriptWindow* scriptWindow() const { return scriptWindow_.get(); }
     VideoWindow* videoWindow() const { return videoWindow_.get(); }
     const RobotSession& session() const { return session_; }
     QString splashStatus() const;
-    bool robotOn() const { return robotOn_; }
-    bool lostLinkNotice() const { return lostLinkNotice_; }
-    bool videoOn() const { return videoOn_; }
+    bool robotOn() const { return panel_.RobotOn(); }
+    bool lostLinkNotice() const { return panel_.LostLinkNotice(); }
+    bool videoOn() const { return panel_.VideoOn(); }
     bool captureRunning() const { return captureRunning_; }
     bool scriptVisible() const { return scriptVisible_; }
-    LONG currentWalk() const { return currentWalk_; }
+    LONG currentWalk() const { return panel_.CurrentWalk(); }
     bool pollActive() const { return pollTimer_.isActive(); }
     const std::vector<CLSID>& loadedModules() const { return loadedModules_; }
     const ModuleCommandTable& moduleCommands() const { return moduleCommands_; }
@@ -83,9 +89,6 @@ public:
     void videoWindowClosed();
     // The script window was closed by the user: its menu item loses its check mark.
     void scriptWindowClosed();
-
-    // The table of the 35 controls.
-    static std::span<const ControlEntry> Controls();
 
 signals:
     // A status poll has finished (for watchers such as the start-up benchmark).
@@ -115,35 +118,18 @@ private:
     void enableToolTips();
     void installAccelerators();
 
-    // Dialog initialisation and the status poll (control_status.cpp).
+    // Dialog initialisation (control_status.cpp).
     void initDialog();
-    void showMode(LONG mode, bool forPoll);
-    void showChannels();
-    void showPowerButton(bool robotOff);
 
-    // Confirmed settings (control_confirm.cpp).
-    bool confirmSetting(int rounds, bool (*confirmed)(const ZORAZ_STATUS&, LONG), LONG value,
-                        const char* question);
-    void speakerOff(int pauseMs);
-    void speakerBackOn();
-    void stopAllMotors();
+    // A click on control `id` (control_handlers.cpp): the panel learns the flip, then the
+    // command runs.
+    void onClick(int id);
+    void showVideo(bool on, bool preview);
 
-    // Control handlers (control_handlers.cpp, control_settings.cpp).
-    void onWalk(const ControlEntry& c);
-    void onFast(const ControlEntry& c);
-    void onLight(const ControlEntry& c);
-    void onVideoChannel(const ControlEntry& c);
-    void onControlChannel(const ControlEntry& c);
-    void onMode(const ControlEntry& c);
-    void onVideoOnOff(const ControlEntry& c);
-    void onSpeaker(const ControlEntry& c);
-    void onArmLock(const ControlEntry& c);
-    void onPower(const ControlEntry& c);
-    void onTilt(const ControlEntry& c);
-    void onHead(const ControlEntry& c);
-    void onHand(const ControlEntry& c);
-    void onArm(const ControlEntry& c);
-    void onMenuButton(const ControlEntry& c);
+    // Carrying out the panel's plans (control_plan.cpp).
+    void run(const panel::Plan& plan);
+    void showButton(const panel::ButtonChange& change);
+    bool confirmSetting(const panel::Confirmation& confirmation);
 
     // Popup menu (control_menu.cpp).
     void buildPopupMenu();
@@ -156,31 +142,22 @@ private:
     void rebuildModuleMenus();
     void runModuleCommand(int id);
 
-    bool isPressed(int id) const;
-    void setPressed(int id, bool pressed);
-    void setPicture(int id, bool pressed);
-    LONG checkedValue(const QButtonGroup* group, LONG none) const;
     void turnVideoOn();
     void turnVideoOff();
 
     Options options_;
     RobotSession session_;
+    panel::ControlPanel panel_{BuiltRelease().enabling, BuiltRelease().enableAfterModeButton};
     std::map<int, QAbstractButton*> controls_;
-    QButtonGroup* modeGroup_ = nullptr;
-    QButtonGroup* controlChannelGroup_ = nullptr;
-    QButtonGroup* videoChannelGroup_ = nullptr;
 
     int nextModuleCommandId_ = kFirstModuleCommand;
     ModuleCommandTable moduleCommands_;
-    bool lostLinkNotice_ = false;
-    bool robotOn_ = true;
-    bool videoOn_ = false;
     bool maximized_ = false;
     bool scriptVisible_ = false;
     std::unique_ptr<ScriptWindow> scriptWindow_;
-    LONG currentWalk_ = 0;
     bool captureRunning_ = false;
     std::unique_ptr<QMenu> popup_;
+    qsizetype builtInMenuItems_ = 0;  // the popup's own items; module submenus follow them
     std::unique_ptr<VideoWindow> videoWindow_;
     std::unique_ptr<ButtonPictures> pictures_;
     std::vector<CLSID> loadedModules_;

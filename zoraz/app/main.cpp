@@ -1,15 +1,27 @@
 // zoraz: the program's entry. Starts the component library, runs the control window for the
 // life of the process and ends when it closes.
+#include <cstdio>
+#include <cstring>
+
 #include <QApplication>
 
 #include "platform/com/runtime.h"
 #include "platform/signals/termination_signals.h"
+#include "zoraz/app/app_info.h"
 #include "zoraz/app/command_line.h"
 #include "zoraz/app/control_window.h"
 #include "zoraz/app/pictures.h"
+#include "zoraz/app/release.h"
 
 int main(int argc, char** argv)
 {
+    // Answered before the window system is touched, so it works without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%s %s\n", zoraz::app::kProgramName, zoraz::app::BuiltRelease().fileVersion);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zoraz");
     QApplication::setApplicationDisplayName("Zoraz");

@@ -16,8 +16,6 @@ struct RobotSession {
     // Target of every ReadStatus of the program; a failed read leaves it as it was, apart from
     // its failure flags.
     ZORAZ_STATUS status{};
-    // Armed while the robot's link has been seen up: the loss is then reported once.
-    bool linkWatch = true;
 
     // Reads the status into `status`; the result is not needed, the record tells. A read
     // that fails (the robot's device has gone) leaves no mode standing: the record then says

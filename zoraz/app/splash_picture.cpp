@@ -9,6 +9,7 @@
 #include "zoraz/app/app_info.h"
 #include "zoraz/app/picture_style.h"
 #include "zoraz/app/pictures.h"
+#include "zoraz/app/release.h"
 
 namespace zoraz::app {
 namespace {
@@ -115,7 +116,7 @@ QImage DrawSplashPicture(qreal scale)
     small.setPixelSize(12);
     p.setFont(small);
     p.setPen(QColor(235, 242, 248));
-    p.drawText(QPointF(38, 186), kVersionLine);
+    p.drawText(QPointF(38, 186), BuiltRelease().versionLine);
     p.setPen(QColor(190, 212, 228));
     p.drawText(QPointF(38, 206), kNoticeLine);
     p.drawText(QPointF(38, 224), "Walk, look, listen and remind - one window for all of it.");
