@@ -29,6 +29,8 @@ public:
     }
 
 private:
+    ~ClassFactory() override = default;
+
     const ClassEntry& entry_;
 };
 

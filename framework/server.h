@@ -15,6 +15,15 @@ void ObjectCreated();
 void ObjectDestroyed();
 void Lock(bool lock);
 
+// Holds one server lock for as long as it lives.
+class LockGuard {
+public:
+    LockGuard() { Lock(true); }
+    ~LockGuard() { Lock(false); }
+    LockGuard(const LockGuard&) = delete;
+    LockGuard& operator=(const LockGuard&) = delete;
+};
+
 LONG ObjectCount();
 LONG LockCount();
 

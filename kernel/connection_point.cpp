@@ -110,11 +110,7 @@ HRESULT ConnectionPoint::EnumConnections(IEnumConnections** out)
                 items.push_back(ConnectionItem{connection.sink, connection.cookie});
         if (items.empty())
             return OLE_E_NOCONNECTION;
-        auto enumerator = ConnectionEnum::Make(std::move(items), 0);
-        if (!enumerator)
-            return E_OUTOFMEMORY;
-        *out = enumerator.Detach();
-        return S_OK;
+        return ConnectionEnum::Create(std::move(items), out);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

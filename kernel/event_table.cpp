@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "interfaces/event_names.h"
-#include "kernel/utf16.h"
+#include "platform/com/utf.h"
 
 namespace hubcore {
 namespace {
@@ -94,7 +94,7 @@ std::vector<EventRecord> EventTable::Records() const
         if (!entry.InUse())
             continue;
         EventRecord record{};
-        CopyUtf8AsUtf16(entry.name, record.name, std::size(record.name));
+        zoraz::com::CopyUtf8AsUtf16(entry.name, record.name, std::size(record.name));
         record.id = entry.id;
         record.endId = entry.endId;
         records.push_back(record);

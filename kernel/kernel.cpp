@@ -43,11 +43,7 @@ HRESULT Kernel::EnumConnectionPoints(IEnumConnectionPoints** out)
         // enumerator keeps the kernel alive through them.
         std::vector<ComPtr<IConnectionPoint>> points{ComPtr<IConnectionPoint>::Share(&basePoint_),
                                                      ComPtr<IConnectionPoint>::Share(&sinkPoint_)};
-        auto enumerator = ConnectionPointEnum::Make(std::move(points), 0);
-        if (!enumerator)
-            return E_OUTOFMEMORY;
-        *out = enumerator.Detach();
-        return S_OK;
+        return ConnectionPointEnum::Create(std::move(points), out);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

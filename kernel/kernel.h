@@ -21,7 +21,6 @@ namespace hubcore {
 class Kernel final : public zoraz::ComObject<Kernel, IZorazKernel, IConnectionPointContainer> {
 public:
     Kernel();
-    ~Kernel();
 
     // The class table's creator.
     static HRESULT Create(REFIID iid, void** out);
@@ -48,6 +47,8 @@ public:
     HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** out) override;
 
 private:
+    ~Kernel() override;
+
     // The loaded module that reports `clsid`, in slot order, or null. Modules being removed are
     // skipped unless `includeRemoving`.
     ComPtr<IModule> FindModule(REFCLSID clsid, bool includeRemoving);

@@ -110,11 +110,7 @@ HRESULT Kernel::EnumEvents(IEnumZorazEvents** e)
         return E_POINTER;
     *e = nullptr;
     try {
-        auto enumerator = EventEnum::Make(events_.Records(), 0, nullptr);
-        if (!enumerator)
-            return E_OUTOFMEMORY;
-        *e = enumerator.Detach();
-        return S_OK;
+        return EventEnum::Create(events_.Records(), e);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

@@ -112,11 +112,7 @@ HRESULT Kernel::EnumModules(IEnumModules** e)
             loaded[i]->GetName(items[i].name.data(), static_cast<int>(items[i].name.size()));
             items[i].name.back() = '\0';
         }
-        auto enumerator = ModuleEnum::Make(std::move(items), 0, ComPtr<IUnknown>::Share(Identity()));
-        if (!enumerator)
-            return E_OUTOFMEMORY;
-        *e = enumerator.Detach();
-        return S_OK;
+        return ModuleEnum::Create(std::move(items), e, ComPtr<IUnknown>::Share(Identity()));
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -132,11 +128,7 @@ HRESULT Kernel::EnumInstalledModules(IEnumModules** e)
         HRESULT hr = ReadInstalledModules(&items);
         if (FAILED(hr))
             return hr;
-        auto enumerator = ModuleEnum::Make(std::move(items), 0, nullptr);
-        if (!enumerator)
-            return E_OUTOFMEMORY;
-        *e = enumerator.Detach();
-        return S_OK;
+        return ModuleEnum::Create(std::move(items), e);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

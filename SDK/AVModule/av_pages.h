@@ -21,6 +21,8 @@ public:
     CapturePage();
 
 private:
+    ~CapturePage() override = default;
+
     void OnInitDialog(QWidget* page) override;
     HRESULT OnApply(IZorazVideo* module) override;
 
@@ -38,6 +40,8 @@ public:
     FilePage();
 
 private:
+    ~FilePage() override = default;
+
     void OnInitDialog(QWidget* page) override;
     HRESULT OnApply(IZorazVideo* module) override;
     void Browse(QLineEdit* target);

@@ -18,13 +18,14 @@ class CopyProgress final : public zoraz::ComObject<CopyProgress, IAMCopyCaptureF
 public:
     // Without a user interface (no application object) the copy runs without a window.
     explicit CopyProgress(const std::string& target);
-    ~CopyProgress();
 
     HRESULT Progress(int percent) override;
     // The value the bar shows, or -1 without a window.
     int Shown() const;
 
 private:
+    ~CopyProgress() override;
+
     QPointer<QWidget> window_;
     QPointer<QProgressBar> bar_;
 };

@@ -28,7 +28,6 @@ class VideoModule final : public zoraz::ComObject<VideoModule, IZorazVideo, zora
                                                   ISpecifyPropertyPages> {
 public:
     VideoModule();
-    ~VideoModule();
 
     // IModule
     HRESULT Initialize(IZorazKernel* kernel) override;
@@ -69,6 +68,8 @@ public:
     HRESULT GetPages(CAUUID* pages) override;
 
 private:
+    ~VideoModule() override;
+
     // --- graph (video_graph.cpp) ---
     HRESULT BuildFilters();
     HRESULT BuildGraph();

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "SDK/AVModule/video_module.h"
+#include "platform/media/window/video_widget.h"
 
 namespace lensor {
 namespace {
@@ -34,6 +35,7 @@ HRESULT VideoModule::AttachVideoWindow()
     // The owner takes the picture's own size and goes to the bottom of the stack.
     ResizeOuter(owner_, nativeWidth_, nativeHeight_);
     owner_->lower();
+    media::UseVideoWidgets();  // the owner is a widget: the picture inside it is one too
     if (FAILED(hr = videoWindow_->put_Owner(owner_)))
         return hr;
     currentWidth_ = nativeWidth_;

@@ -25,6 +25,8 @@ public:
     HRESULT Send(IZorazDevice* device) override;
 
 private:
+    ~CommandBatch() override = default;
+
     CommandBatchRecord record_{};
 };
 

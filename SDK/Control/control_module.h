@@ -43,6 +43,8 @@ public:
     HRESULT GetPages(CAUUID* pages) override;
 
 private:
+    ~ControlModule() override = default;
+
     HRESULT Write(uint8_t code, std::optional<uint8_t> value);
     HRESULT WriteChange(uint8_t code, std::optional<BitChange> change);
 

@@ -1,7 +1,6 @@
 // The text-to-speech module object.
 #include "SDK/TTS/speech_module.h"
 
-#include <QString>
 #include <QWidget>
 #include <cstring>
 
@@ -11,6 +10,7 @@
 #include "interfaces/event_names.h"
 #include "interfaces/module_names.h"
 #include "platform/com/taskmem.h"
+#include "platform/com/utf.h"
 
 namespace sayfold {
 namespace {
@@ -116,7 +116,7 @@ HRESULT SpeechModule::Speak(const char16_t* text)
         return E_POINTER;
     if (!engine_)
         return E_UNEXPECTED;
-    engine_->Speak(QString::fromUtf16(text).toStdString());
+    engine_->Speak(zoraz::com::Utf16ToUtf8(text));
     return S_OK;
 }
 
@@ -155,8 +155,8 @@ HRESULT SpeechModule::GetVoice(IUnknown** token)
     *token = nullptr;
     if (!token_)
         return E_FAIL;
-    token_->AddRef();
-    *token = token_.Get();
+    ComPtr<IUnknown> shared = ComPtr<IUnknown>::Share(token_.Get());
+    *token = shared.Detach();
     return S_OK;
 }
 

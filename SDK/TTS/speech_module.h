@@ -25,7 +25,6 @@ class SpeechModule final : public zoraz::ComObject<SpeechModule, IZorazSpeech, z
                                                    ISpecifyPropertyPages, IModuleCommands> {
 public:
     SpeechModule();
-    ~SpeechModule();
 
     // IModule
     HRESULT Initialize(IZorazKernel* kernel) override;
@@ -51,6 +50,8 @@ public:
     HRESULT InvokeCommand(const char* name) override;
 
 private:
+    ~SpeechModule() override;
+
     void OnNotice(const zoraz::speech::SpeechNotice& notice);
     void ToggleSayIt();
     void Shutdown();

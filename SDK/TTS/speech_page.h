@@ -17,6 +17,8 @@ public:
     SpeechPage();
 
 private:
+    ~SpeechPage() override = default;
+
     void OnInitDialog(QWidget* page) override;
     HRESULT OnApply(IZorazSpeech* module) override;
     void OnDestroy() override;

@@ -34,6 +34,8 @@ public:
     const std::string& Description() const { return description_; }
 
 private:
+    ~VoiceToken() override = default;
+
     std::string id_;
     std::string description_;
 };

@@ -24,7 +24,6 @@ class TimeLapseModule final
                              ISpecifyPropertyPages, IModuleCommands> {
 public:
     TimeLapseModule();
-    ~TimeLapseModule();
 
     // IModule
     HRESULT Initialize(IZorazKernel* kernel) override;
@@ -56,6 +55,8 @@ public:
     HRESULT InvokeCommand(const char* name) override;
 
 private:
+    ~TimeLapseModule() override;
+
     HRESULT FindVideo();
     HRESULT SpliceTap();
     void RemoveTap();

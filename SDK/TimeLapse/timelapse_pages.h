@@ -19,6 +19,8 @@ public:
     IntervalPage();
 
 private:
+    ~IntervalPage() override = default;
+
     void OnInitDialog(QWidget* page) override;
     HRESULT OnApply(IZorazTimeLapse* module) override;
 
@@ -33,6 +35,8 @@ public:
     OutputPage();
 
 private:
+    ~OutputPage() override = default;
+
     void OnInitDialog(QWidget* page) override;
     HRESULT OnApply(IZorazTimeLapse* module) override;
     void Browse();

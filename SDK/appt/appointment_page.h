@@ -33,6 +33,8 @@ public:
     AppointmentPage();
 
 private:
+    ~AppointmentPage() override = default;
+
     friend ReminderListPage;
 
     void BuildEditors(QWidget* page, QGridLayout* layout);

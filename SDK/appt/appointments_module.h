@@ -38,6 +38,8 @@ public:
     HRESULT IsRemoveOld() override;
 
 private:
+    ~AppointmentsModule() override = default;
+
     friend ReminderModule;
 
     void ResetSettings();

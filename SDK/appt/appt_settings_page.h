@@ -17,6 +17,8 @@ public:
     ApptSettingsPage();
 
 private:
+    ~ApptSettingsPage() override = default;
+
     void OnInitDialog(QWidget* page) override;
     HRESULT OnApply(IAppointmentReminder* module) override;
 

@@ -28,6 +28,8 @@ public:
     HRESULT GetPrompt(char* buffer, int size) override;
 
 private:
+    ~MedicationModule() override = default;
+
     friend ReminderModule;
 
     void ResetSettings();

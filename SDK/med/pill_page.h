@@ -31,6 +31,8 @@ public:
     PillPage();
 
 private:
+    ~PillPage() override = default;
+
     friend ReminderListPage;
 
     void BuildEditors(QWidget* page, QGridLayout* layout);

@@ -17,6 +17,8 @@ public:
     MedSettingsPage();
 
 private:
+    ~MedSettingsPage() override = default;
+
     void OnInitDialog(QWidget* page) override;
     HRESULT OnApply(IMedicationReminder* module) override;
 

@@ -29,7 +29,6 @@ class MotionModule final : public zoraz::ComObject<MotionModule, IMotionDetect, 
                            private DetectorHost {
 public:
     MotionModule();
-    ~MotionModule();
 
     // IModule
     HRESULT Initialize(IZorazKernel* kernel) override;
@@ -71,6 +70,7 @@ public:
     HRESULT BufferCB(double sampleTime, BYTE* buffer, LONG length) override;
 
 private:
+    ~MotionModule() override;
     // DetectorHost
     void FrameReady() override;
     void SaveFrame(const uint8_t* bytes, size_t size) override;

@@ -18,6 +18,8 @@ public:
     DetectionPage();
 
 private:
+    ~DetectionPage() override = default;
+
     void OnInitDialog(QWidget* page) override;
     HRESULT OnApply(IMotionDetect* module) override;
 
@@ -35,6 +37,8 @@ public:
     SavingPage();
 
 private:
+    ~SavingPage() override = default;
+
     void OnInitDialog(QWidget* page) override;
     HRESULT OnApply(IMotionDetect* module) override;
     // Controls 1008 to 1011 follow the check box.

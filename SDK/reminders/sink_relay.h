@@ -25,6 +25,8 @@ public:
     }
 
 private:
+    ~EventSinkRelay() override = default;
+
     Handler handler_;
 };
 

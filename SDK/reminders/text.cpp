@@ -24,64 +24,6 @@ bool CopyOut(const std::optional<std::string>& text, char** out)
     return *out != nullptr;
 }
 
-namespace {
-
-// Length of the UTF-8 sequence that starts with `lead`, 0 for a byte that cannot start one.
-int SequenceLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
-}  // namespace
-
-std::u16string Utf8ToUtf16(std::string_view text)
-{
-    std::u16string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        int n = SequenceLength(lead);
-        if (n == 1) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        char32_t cp = n == 2 ? lead & 0x1F : n == 3 ? lead & 0x0F : lead & 0x07;
-        int k = 1;
-        for (; n > 0 && k < n && i + k < text.size(); ++k) {
-            auto c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80)
-                break;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        bool valid = n > 0 && k == n && !(n == 3 && cp < 0x800) && !(n == 4 && cp < 0x10000) &&
-                     cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        if (!valid) {
-            out.push_back(u'\uFFFD');
-            i += n > 0 ? static_cast<size_t>(k) : 1;
-            continue;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-        i += static_cast<size_t>(n);
-    }
-    return out;
-}
-
 std::string CutUtf8(std::string_view text, size_t maxBytes)
 {
     if (text.size() <= maxBytes)

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/com/types.h"
+#include "platform/com/utf.h"
 
 namespace zoraz::reminders {
 
@@ -20,8 +21,8 @@ std::optional<std::string> FromCString(const char* text);
 // memory; `*out` is then null.
 bool CopyOut(const std::optional<std::string>& text, char** out);
 
-// UTF-8 to UTF-16; malformed sequences become U+FFFD, never a read past the end.
-std::u16string Utf8ToUtf16(std::string_view text);
+// UTF-8 to UTF-16 by the runtime's one conversion: malformed sequences become U+FFFD.
+using com::Utf8ToUtf16;
 
 // At most `maxBytes` bytes of `text`, cut back to a whole UTF-8 character.
 std::string CutUtf8(std::string_view text, size_t maxBytes);

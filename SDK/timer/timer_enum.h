@@ -1,28 +1,29 @@
-// TimerEnum: IEnumZorazTimers over a private snapshot of records.
+// TimerEnum: IEnumZorazTimers over a private snapshot of records, all or nothing; the server
+// stays loaded while a snapshot is out.
 #pragma once
 
-#include <vector>
-
 #include "framework/com_object.h"
+#include "framework/server.h"
 #include "interfaces/timer.h"
+#include "platform/com/enumerator.h"
 
 namespace ticklet {
 
-class TimerEnum final : public zoraz::ComObject<TimerEnum, IEnumZorazTimers> {
-public:
-    TimerEnum(std::vector<TimerRecord> records, size_t position);
-    ~TimerEnum();
-
-    HRESULT Reset() override;
-    HRESULT Skip(ULONG count) override;
-    HRESULT Next(ULONG count, TimerRecord* records, ULONG* fetched) override;
-    HRESULT Clone(IEnumZorazTimers** e) override;
-
-private:
-    bool Fits(ULONG count) const { return count <= records_.size() - position_; }
-
-    std::vector<TimerRecord> records_;
-    size_t position_;
+struct TimerRecordTraits {
+    using Interface = IEnumZorazTimers;
+    using Item = TimerRecord;
+    using Record = TimerRecord;
+    using Hold = zoraz::server::LockGuard;
+    // A refused Next leaves the caller's fetched count as it was.
+    static constexpr zoraz::com::EnumRules kRules = {zoraz::com::EnumMove::AllOrNothing};
+    static HRESULT CopyOut(const TimerRecord& item, TimerRecord* record)
+    {
+        *record = item;
+        return S_OK;
+    }
+    static void Free(TimerRecord*) {}
 };
+
+using TimerEnum = zoraz::com::Enumerator<TimerRecordTraits, zoraz::ComObject>;
 
 }  // namespace ticklet

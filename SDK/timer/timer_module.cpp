@@ -154,16 +154,11 @@ HRESULT TimerModule::EnumTimers(IEnumZorazTimers** e)
     *e = nullptr;
     if (!list_.Compact())
         return E_OUTOFMEMORY;
-    ComPtr<TimerEnum> snapshot;
     try {
-        snapshot = TimerEnum::Make(list_.LiveRecords(), 0);
+        return TimerEnum::Create(list_.LiveRecords(), e);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    if (!snapshot)
-        return E_OUTOFMEMORY;
-    *e = snapshot.Detach();
-    return S_OK;
 }
 
 HRESULT TimerModule::AddTimer(TimerRecord* record)

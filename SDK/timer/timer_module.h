@@ -18,7 +18,6 @@ class TimerModule final : public zoraz::ComObject<TimerModule, IZorazTimer, zora
                                                   ISpecifyPropertyPages> {
 public:
     TimerModule();
-    ~TimerModule();
 
     // IModule
     HRESULT Initialize(IZorazKernel* kernel) override;
@@ -41,6 +40,8 @@ public:
     HRESULT GetPages(CAUUID* pages) override;
 
 private:
+    ~TimerModule() override;
+
     HRESULT RegisterEvents();
     void UnregisterEvents();
     void Raise(LONG eventId, ULONG timerId);

@@ -24,6 +24,8 @@ public:
     HRESULT SetObjects(ULONG count, IUnknown** objects) override;
 
 private:
+    ~TimerPage() override = default;
+
     void OnInitDialog(QWidget* page) override;
     HRESULT OnApply(IZorazTimer* module) override;
     void OnDestroy() override;

@@ -20,6 +20,9 @@ public:
         return S_OK;
     }
     long calls = 0;
+
+private:
+    ~CountingSink() override = default;
 };
 
 // A private registry with the kernel and the test modules registered, and a kernel.

@@ -54,6 +54,9 @@ public:
     LONG detectId = 0;
     const QElapsedTimer* clock = nullptr;
     double at = -1;
+
+private:
+    ~TriggerClock() override = default;
 };
 
 // The median gap between paints in [from, to]: the period the picture actually runs at.

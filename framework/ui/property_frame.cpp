@@ -44,6 +44,8 @@ public:
     HRESULT TranslateAccelerator(MSG*) override { return E_NOTIMPL; }
 
 private:
+    ~PageSite() override = default;
+
     PropertyFrame* frame_;
 };
 

@@ -142,7 +142,7 @@ public:
 
 protected:
     explicit PropertyPage(const PageInfo& info) : info_(info) {}
-    ~PropertyPage()
+    ~PropertyPage() override
     {
         if (window_)
             delete window_.data();

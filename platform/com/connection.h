@@ -20,8 +20,9 @@ struct CONNECTDATA {
 
 struct IEnumConnections : IUnknown {
     ZORAZ_INTERFACE_IID(IID_IEnumConnections);
-    // Copies up to `count` connections (each sink with a reference for the caller); S_FALSE
-    // when fewer than `count` were copied.
+    // Copies up to `count` connections (each sink with a reference for the caller): S_OK when
+    // at least one was copied, S_FALSE when none was left. The fetched count may be null only
+    // when one connection is asked for.
     virtual HRESULT Next(ULONG count, CONNECTDATA* out, ULONG* fetched) = 0;  // slot 3
     virtual HRESULT Skip(ULONG count) = 0;                                   // slot 4
     virtual HRESULT Reset() = 0;                                             // slot 5

@@ -25,7 +25,9 @@ protected:
 
 // What a page tells its frame about itself; strings are CoTaskMem copies the frame frees.
 struct PROPPAGEINFO {
-    ULONG cb;  // 28 on the original 32-bit layout: pages report that value
+    // The structure's size as a 32-bit build lays it out: every page reports 28 here, whatever
+    // this build's own size is, so that the value a page reports never depends on the build.
+    ULONG cb;
     LPOLESTR pszTitle;
     SIZE size;
     LPOLESTR pszDocString;

@@ -208,6 +208,8 @@ public:
     }
 
 private:
+    ~CaptureGraphBuilder() override = default;
+
     ComPtr<IGraphBuilder> graph_;
 };
 

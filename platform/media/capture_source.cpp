@@ -140,6 +140,8 @@ public:
     }
 
 private:
+    ~VideoCaptureFilter() override = default;
+
     std::string Size() const
     {
         return ",width=" + std::to_string(width_) + ",height=" + std::to_string(height_);
@@ -276,6 +278,8 @@ public:
     }
 
 private:
+    ~AudioCaptureFilter() override = default;
+
     struct Config final : StreamConfigHandler {
         explicit Config(AudioCaptureFilter* f) : self(f) {}
         HRESULT SetFormat(AM_MEDIA_TYPE*) override { return E_NOTIMPL; }

@@ -6,14 +6,17 @@
 #include <map>
 
 #include "platform/com/taskmem.h"
+#include "platform/com/utf.h"
 #include "platform/media/filters.h"
 #include "platform/media/gst_util.h"
 #include "platform/media/list_enumerator.h"
-#include "platform/media/media.h"
 #include "platform/media/object.h"
 
 namespace media {
 namespace {
+
+using zoraz::com::Utf16ToUtf8;
+using zoraz::com::Utf8ToUtf16;
 
 enum class Category { Video, Audio, VideoCodec, AudioCodec };
 
@@ -203,7 +206,10 @@ std::vector<Entry> List(const CategoryInfo& info)
     return info.deviceClass ? ListDevices(info) : ListCompressors(info);
 }
 
-class BindContext final : public ImplBase, public Object<BindContext, IBindCtx> {};
+class BindContext final : public ImplBase, public Object<BindContext, IBindCtx> {
+private:
+    ~BindContext() override = default;
+};
 
 class Moniker final : public ImplBase, public Object<Moniker, IMoniker, IPropertyBag> {
 public:
@@ -251,7 +257,7 @@ public:
     {
         if (name == nullptr)
             return E_POINTER;
-        *name = CoTaskStrDup16(ToUtf16(Display()));
+        *name = CoTaskStrDup16(Utf8ToUtf16(Display()));
         return *name ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -277,7 +283,7 @@ public:
         } else {
             return E_INVALIDARG;
         }
-        *value = CoTaskStrDup16(ToUtf16(text));
+        *value = CoTaskStrDup16(Utf8ToUtf16(text));
         return *value ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -290,13 +296,13 @@ public:
     }
 
 private:
+    ~Moniker() override = default;
+
     const CategoryInfo& info_;
     std::string key_;
     std::string value_;
     std::string friendly_;
 };
-
-using MonikerEnumerator = ListEnumerator<IEnumMoniker, IMoniker>;
 
 class DeviceEnumerator final : public ImplBase, public Object<DeviceEnumerator, ICreateDevEnum> {
 public:
@@ -313,9 +319,11 @@ public:
             list.push_back(Moniker::Make(*info, entry.key, entry.value, entry.friendly));
         if (list.empty())
             return S_FALSE;
-        *e = MonikerEnumerator::Make(std::move(list), 0).Detach();
-        return *e ? S_OK : E_OUTOFMEMORY;
+        return MonikerEnumerator::Create(std::move(list), e);
     }
+
+private:
+    ~DeviceEnumerator() override = default;
 };
 
 }  // namespace
@@ -338,7 +346,7 @@ std::string FriendlyName(IMoniker* moniker)
     LPOLESTR value = nullptr;
     if (FAILED(bag->Read(u"FriendlyName", &value)) || value == nullptr)
         return {};
-    std::string text = ToUtf8(value);
+    std::string text = Utf16ToUtf8(value);
     CoTaskMemFree(value);
     return text;
 }
@@ -350,14 +358,14 @@ std::string DisplayName(IMoniker* moniker)
     LPOLESTR name = nullptr;
     if (FAILED(moniker->GetDisplayName(nullptr, nullptr, &name)) || name == nullptr)
         return {};
-    std::string text = ToUtf8(name);
+    std::string text = Utf16ToUtf8(name);
     CoTaskMemFree(name);
     return text;
 }
 
 HRESULT ParseDisplayName(std::string_view utf8, IMoniker** moniker)
 {
-    std::u16string text = ToUtf16(utf8);
+    std::u16string text = Utf8ToUtf16(utf8);
     ULONG eaten = 0;
     return MkParseDisplayName(nullptr, text.c_str(), &eaten, moniker);
 }
@@ -392,7 +400,7 @@ HRESULT MkParseDisplayName(IBindCtx*, LPCOLESTR name, ULONG* eaten, IMoniker** m
     if (eaten)
         *eaten = 0;
     std::u16string_view view = name;
-    std::string text = ToUtf8(view);
+    std::string text = Utf16ToUtf8(view);
     constexpr std::string_view prefix = "@device:";
     if (text.rfind(prefix, 0) != 0)
         return MK_E_SYNTAX;

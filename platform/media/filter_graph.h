@@ -14,7 +14,6 @@ namespace media {
 class FilterGraph final : public ImplBase, public Object<FilterGraph, IGraphBuilder, IMediaControl> {
 public:
     FilterGraph();
-    ~FilterGraph() override;
 
     // IGraphBuilder
     HRESULT AddFilter(IBaseFilter* filter, LPCOLESTR name) override;
@@ -53,6 +52,8 @@ public:
     bool SourceFailed();
 
 private:
+    ~FilterGraph() override;
+
     static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
     HRESULT Unlink(Pin* output);
     void StopPipeline();

@@ -8,6 +8,9 @@
 namespace media {
 namespace {
 
+// GST_DEBUG=zorazgrabber:5 shows each frame the tap hands on or holds back.
+GST_DEBUG_CATEGORY_STATIC(zoraz_grabber_debug);
+
 struct ZorazGrabber {
     GstVideoFilter parent;
     std::atomic<GrabberHandler*> handler;
@@ -19,13 +22,22 @@ struct ZorazGrabberClass {
 GType zoraz_grabber_get_type();
 #define ZORAZ_GRABBER(obj) (G_TYPE_CHECK_INSTANCE_CAST((obj), zoraz_grabber_get_type(), ZorazGrabber))
 
-G_DEFINE_TYPE(ZorazGrabber, zoraz_grabber, GST_TYPE_VIDEO_FILTER)
+G_DEFINE_TYPE_WITH_CODE(ZorazGrabber, zoraz_grabber, GST_TYPE_VIDEO_FILTER,
+                        GST_DEBUG_CATEGORY_INIT(zoraz_grabber_debug, "zorazgrabber", 0, "Zoraz frame tap"))
 
 GstFlowReturn TransformFrameInPlace(GstVideoFilter* filter, GstVideoFrame* frame)
 {
     GrabberHandler* handler = ZORAZ_GRABBER(filter)->handler.load();
-    if (handler && !handler->OnFrame(frame))
+    if (handler == nullptr) {
+        GST_CAT_LOG_OBJECT(zoraz_grabber_debug, filter, "no handler: frame passes untouched");
+        return GST_FLOW_OK;
+    }
+    if (!handler->OnFrame(frame)) {
+        GST_CAT_LOG_OBJECT(zoraz_grabber_debug, filter, "handler held the frame back");
         return GST_BASE_TRANSFORM_FLOW_DROPPED;
+    }
+    GST_CAT_LOG_OBJECT(zoraz_grabber_debug, filter, "frame %" GST_TIME_FORMAT " handed on",
+                       GST_TIME_ARGS(GST_BUFFER_PTS(frame->buffer)));
     return GST_FLOW_OK;
 }
 
@@ -66,6 +78,7 @@ GstElement* CreateGrabberElement(GrabberHandler* handler)
 
 void SetGrabberHandler(GstElement* element, GrabberHandler* handler)
 {
+    GST_CAT_DEBUG_OBJECT(zoraz_grabber_debug, element, "handler %s", handler ? "set" : "cleared");
     ZORAZ_GRABBER(element)->handler.store(handler);
 }
 

@@ -1,55 +1,30 @@
-// Internal: an enumerator over a fixed list of interface pointers (a filter's pins, device
-// monikers), with its own position; clones share nothing but the list's references.
+// Internal: the layer's enumerators over a fixed list of interface pointers (a filter's pins,
+// device monikers): the runtime's one Enumerator, moving up to the count asked for.
 #pragma once
 
-#include <algorithm>
-#include <utility>
-#include <vector>
-
-#include "platform/media/object.h"
+#include "platform/com/comptr.h"
+#include "platform/com/enumerator.h"
+#include "platform/media/devices.h"
+#include "platform/media/graph.h"
 
 namespace media {
 
-// `Enum` is the enumerator interface (IEnumPins, IEnumMoniker), `Item` what it hands out.
-template <class Enum, class Item>
-class ListEnumerator final : public ImplBase, public Object<ListEnumerator<Enum, Item>, Enum> {
-public:
-    ListEnumerator(std::vector<ComPtr<Item>> list, size_t position)
-        : list_(std::move(list)), position_(position)
+// `Enum` is the enumerator interface (IEnumPins, IEnumMoniker), `Element` what it hands out.
+template <class Enum, class Element>
+struct ListTraits {
+    using Interface = Enum;
+    using Item = ComPtr<Element>;
+    using Record = Element*;
+    static constexpr zoraz::com::EnumRules kRules = {zoraz::com::EnumMove::UpTo};
+    static HRESULT CopyOut(const ComPtr<Element>& item, Element** record) { return item.CopyTo(record); }
+    static void Free(Element** record)
     {
+        if (*record)
+            (*record)->Release();
     }
-    HRESULT Next(ULONG count, Item** items, ULONG* fetched) override
-    {
-        if (items == nullptr)
-            return E_POINTER;
-        ULONG n = 0;
-        while (n < count && position_ < list_.size())
-            list_[position_++].CopyTo(&items[n++]);
-        if (fetched)
-            *fetched = n;
-        return n == count ? S_OK : S_FALSE;
-    }
-    HRESULT Skip(ULONG count) override
-    {
-        position_ = std::min(list_.size(), position_ + count);
-        return position_ < list_.size() ? S_OK : S_FALSE;
-    }
-    HRESULT Reset() override
-    {
-        position_ = 0;
-        return S_OK;
-    }
-    HRESULT Clone(Enum** e) override
-    {
-        if (e == nullptr)
-            return E_POINTER;
-        *e = ListEnumerator::Make(list_, position_).Detach();
-        return *e ? S_OK : E_OUTOFMEMORY;
-    }
-
-private:
-    std::vector<ComPtr<Item>> list_;
-    size_t position_;
 };
+
+using PinEnumerator = zoraz::com::Enumerator<ListTraits<IEnumPins, IPin>>;
+using MonikerEnumerator = zoraz::com::Enumerator<ListTraits<IEnumMoniker, IMoniker>>;
 
 }  // namespace media

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/com/utf.h"
 #include "platform/media/devices.h"
 #include "platform/media/graph.h"
 #include "platform/media/media_types.h"
@@ -38,8 +39,8 @@ HRESULT SetSourceErrorListener(IGraphBuilder* graph, std::function<void()> liste
 // Whether a source filter of `graph` reported an error since the graph last started running.
 bool SourceFailed(IGraphBuilder* graph);
 
-// UTF-16 <-> UTF-8 for names and paths that cross the layer.
-std::string ToUtf8(std::u16string_view text);
-std::u16string ToUtf16(std::string_view text);
+// UTF-16 <-> UTF-8 for names and paths that cross the layer (the runtime's one conversion).
+inline std::string ToUtf8(std::u16string_view text) { return zoraz::com::Utf16ToUtf8(text); }
+inline std::u16string ToUtf16(std::string_view text) { return zoraz::com::Utf8ToUtf16(text); }
 
 }  // namespace media

@@ -1,11 +1,9 @@
-// Internal: reference counting written once for the layer's objects (they are not counted as a
-// server's live objects: the servers that use them hold them).
+// Internal: the layer's objects on the runtime's object core (they are not counted as a server's
+// live objects: the servers that use them hold them), and the way back from an interface to the
+// implementation behind it.
 #pragma once
 
-#include <atomic>
-#include <new>
-
-#include "platform/com/comptr.h"
+#include "platform/com/unknown_impl.h"
 
 namespace media {
 
@@ -15,7 +13,7 @@ inline constexpr IID IID_MediaImpl = {0x1425D251, 0x8C95, 0x4CA6, {0xBF, 0x6D, 0
 
 // Base of every implementation object (gives dynamic_cast a common root).
 class ImplBase {
-public:
+protected:
     virtual ~ImplBase() = default;
 };
 
@@ -31,56 +29,26 @@ T* ImplOf(IUnknown* unknown)
     return dynamic_cast<T*>(static_cast<ImplBase*>(impl));
 }
 
-// Reference count plus QueryInterface over the listed interfaces; the first is the identity.
-// Derived also derives from ImplBase and may define `void* QueryMore(REFIID)` (public).
+// The object core over the listed interfaces (the first is the identity), answering
+// IID_MediaImpl too. Derived also derives from ImplBase and may define
+// `void* QueryMore(REFIID)` (public).
 template <class Derived, class First, class... Rest>
-class Object : public First, public Rest... {
+class Object : public zoraz::com::UnknownImpl<Derived, First, Rest...> {
+    using Core = zoraz::com::UnknownImpl<Derived, First, Rest...>;
+
 public:
     HRESULT QueryInterface(REFIID iid, void** out) override
     {
-        if (out == nullptr)
-            return E_POINTER;
-        *out = nullptr;
-        if (iid == IID_MediaImpl) {
+        if (out != nullptr && iid == IID_MediaImpl) {
             *out = static_cast<ImplBase*>(static_cast<Derived*>(this));
             return S_OK;
         }
-        void* found = nullptr;
-        if (iid == IID_IUnknown || iid == IidOf<First>)
-            found = static_cast<First*>(this);
-        ((found = found ? found : (iid == IidOf<Rest> ? static_cast<Rest*>(this) : nullptr)), ...);
-        if (found == nullptr)
-            found = static_cast<Derived*>(this)->QueryMore(iid);
-        if (found == nullptr)
-            return E_NOINTERFACE;
-        AddRef();
-        *out = found;
-        return S_OK;
+        return Core::QueryInterface(iid, out);
     }
-    ULONG AddRef() override { return static_cast<ULONG>(++refs_); }
-    ULONG Release() override
-    {
-        LONG left = --refs_;
-        if (left == 0)
-            delete static_cast<Derived*>(this);
-        return static_cast<ULONG>(left);
-    }
-
-    template <class... Args>
-    static ComPtr<Derived> Make(Args&&... args)
-    {
-        return ComPtr<Derived>::Adopt(new (std::nothrow) Derived(std::forward<Args>(args)...));
-    }
-
-    // Extra interfaces answered conditionally; null when none.
-    void* QueryMore(REFIID) { return nullptr; }
 
 protected:
     Object() = default;
-    ~Object() = default;
-
-private:
-    std::atomic<LONG> refs_{1};
+    ~Object() override = default;
 };
 
 }  // namespace media

@@ -188,12 +188,6 @@ GstPad* Filter::EndOfStreamPad(Pin* output)
     return output->Peer() ? GST_PAD(gst_object_ref(output->Peer()->Pad())) : nullptr;
 }
 
-namespace {
-
-using PinEnumerator = ListEnumerator<IEnumPins, IPin>;
-
-}  // namespace
-
 HRESULT Filter::EnumPinsImpl(IEnumPins** pins)
 {
     if (pins == nullptr)
@@ -201,8 +195,7 @@ HRESULT Filter::EnumPinsImpl(IEnumPins** pins)
     std::vector<ComPtr<IPin>> list;
     for (const auto& pin : pins_)
         list.push_back(ComPtr<IPin>::Share(pin.get()));
-    *pins = PinEnumerator::Make(std::move(list), 0).Detach();
-    return *pins ? S_OK : E_OUTOFMEMORY;
+    return PinEnumerator::Create(std::move(list), pins);
 }
 
 HRESULT Filter::FindPinImpl(LPCOLESTR id, IPin** pin)

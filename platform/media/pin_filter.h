@@ -84,8 +84,6 @@ private:
 // The common part of every filter: its bin, its pins, the graph it is in.
 class Filter : public ImplBase {
 public:
-    ~Filter() override;
-
     virtual IBaseFilter* Interface() = 0;
     ULONG AddRefFilter() { return Interface()->AddRef(); }
     ULONG ReleaseFilter() { return Interface()->Release(); }
@@ -122,6 +120,7 @@ public:
 
 protected:
     explicit Filter(GstElement* bin);
+    ~Filter() override;
     Pin* AddPin(std::u16string name, PIN_DIRECTION direction, const GUID& category,
                 const GUID& majorType, GstPad* pad);
 

@@ -59,6 +59,8 @@ class SampleGrabberFilter final : public FilterObject<SampleGrabberFilter, ISamp
                                   private GrabberHandler {
 public:
     explicit SampleGrabberFilter(GstElement* bin) : FilterObject(bin) {}
+
+private:
     ~SampleGrabberFilter() override
     {
         gst_element_set_state(Element(), GST_STATE_NULL);
@@ -66,6 +68,8 @@ public:
             SetGrabberHandler(element_, nullptr);
         ForgetLatest();
     }
+
+public:
 
     HRESULT Build()
     {

@@ -59,6 +59,9 @@ public:
         gst_object_unref(out);
         return S_OK;
     }
+
+private:
+    ~ChainFilter() override = default;
 };
 
 HRESULT MakeChain(std::initializer_list<GstElement*> chain, const GUID& major, IBaseFilter** filter)
@@ -159,6 +162,8 @@ public:
     }
 
 private:
+    ~AviMuxFilter() override = default;
+
     void AddFreeInput()
     {
         ++inputs_;
@@ -184,7 +189,6 @@ private:
 class FileWriterFilter final : public FilterObject<FileWriterFilter, IFileSinkFilter> {
 public:
     explicit FileWriterFilter(GstElement* bin) : FilterObject(bin) {}
-    ~FileWriterFilter() override { CloseFile(); }
 
     HRESULT Build()
     {
@@ -266,6 +270,7 @@ public:
     }
 
 private:
+    ~FileWriterFilter() override { CloseFile(); }
     static GstPadProbeReturn OnData(GstPad*, GstPadProbeInfo* info, gpointer data)
     {
         auto* self = static_cast<FileWriterFilter*>(data);

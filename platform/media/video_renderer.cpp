@@ -1,19 +1,20 @@
 // The video renderer: a converter and an application sink whose frames the video window (a
-// child widget of the owner) paints.
+// surface inside the owner, made by the video window library) paints.
 #include <gst/app/gstappsink.h>
 #include <gst/video/video.h>
 
 #include <QObject>
-#include <QWidget>
 
 #include "platform/media/filter_graph.h"
 #include "platform/media/filters.h"
+#include "platform/media/frame_slot.h"
 #include "platform/media/make_filter.h"
-#include "platform/media/video_widget.h"
 #include "platform/media/video_window.h"
 
 namespace media {
 namespace {
+
+std::atomic<VideoSurfaceMaker> g_surfaceMaker{nullptr};
 
 class VideoRendererFilter final : public FilterObject<VideoRendererFilter, IVideoWindow> {
 public:
@@ -22,14 +23,17 @@ public:
         slot_->context = new QObject();
     }
 
+private:
     ~VideoRendererFilter() override
     {
         // Streaming stops before the slot's context goes, so no hand-over is left half-made.
         gst_element_set_state(Element(), GST_STATE_NULL);
-        delete slot_->widget.data();
+        slot_->surface.reset();
         slot_->context->deleteLater();
         slot_->context = nullptr;
     }
+
+public:
 
     HRESULT Build()
     {
@@ -58,19 +62,25 @@ public:
 
     HRESULT put_Owner(HWND owner) override
     {
-        owner_ = owner;
-        slot_->shown = owner != nullptr;
         if (owner == nullptr) {
-            delete slot_->widget.data();
+            owner_ = nullptr;
+            slot_->shown = false;
+            slot_->surface.reset();
             return S_OK;
         }
-        if (!slot_->widget)
-            slot_->widget = new VideoWidget(owner);
-        else
-            slot_->widget->setParent(owner);
-        slot_->widget->setGeometry(left_, top_, width_, height_);
-        slot_->widget->setAttribute(Qt::WA_TransparentForMouseEvents, drain_ != nullptr);
-        slot_->widget->setVisible(visible_);
+        if (slot_->surface) {
+            slot_->surface->SetOwner(owner);
+        } else {
+            VideoSurfaceMaker maker = g_surfaceMaker.load();
+            if (maker == nullptr)
+                return E_FAIL;  // a program without the video window library has no windows
+            slot_->surface = maker(owner);
+        }
+        owner_ = owner;
+        slot_->shown = true;
+        slot_->surface->SetGeometry(left_, top_, width_, height_);
+        slot_->surface->SetInputTransparent(drain_ != nullptr);
+        slot_->surface->SetVisible(visible_);
         return S_OK;
     }
 
@@ -85,8 +95,8 @@ public:
     HRESULT put_Visible(LONG visible) override
     {
         visible_ = visible != 0;
-        if (slot_->widget)
-            slot_->widget->setVisible(visible_);
+        if (slot_->surface)
+            slot_->surface->SetVisible(visible_);
         return S_OK;
     }
 
@@ -104,8 +114,8 @@ public:
         top_ = top;
         width_ = width;
         height_ = height;
-        if (slot_->widget)
-            slot_->widget->setGeometry(left, top, width, height);
+        if (slot_->surface)
+            slot_->surface->SetGeometry(left, top, width, height);
         return S_OK;
     }
 
@@ -124,8 +134,8 @@ public:
     HRESULT put_MessageDrain(HWND drain) override
     {
         drain_ = drain;
-        if (slot_->widget)
-            slot_->widget->setAttribute(Qt::WA_TransparentForMouseEvents, drain != nullptr);
+        if (slot_->surface)
+            slot_->surface->SetInputTransparent(drain != nullptr);
         return S_OK;
     }
 
@@ -178,6 +188,33 @@ private:
 };
 
 }  // namespace
+
+void SetVideoSurfaceMaker(VideoSurfaceMaker maker) { g_surfaceMaker.store(maker); }
+
+void DeliverFrame(const std::shared_ptr<FrameSlot>& slot, QImage frame)
+{
+    {
+        std::lock_guard<std::mutex> guard(slot->lock);
+        slot->latest = std::move(frame);
+    }
+    slot->frames++;
+    // One hand-over at a time: a UI thread that falls behind sees only the newest frame.
+    if (slot->pending.exchange(true) || slot->context == nullptr)
+        return;
+    QMetaObject::invokeMethod(
+        slot->context,
+        [slot] {
+            slot->pending = false;
+            QImage image;
+            {
+                std::lock_guard<std::mutex> guard(slot->lock);
+                image = slot->latest;
+            }
+            if (slot->surface)
+                slot->surface->ShowFrame(image);
+        },
+        Qt::QueuedConnection);
+}
 
 HRESULT CreateVideoRendererFilter(IBaseFilter** filter)
 {

@@ -26,6 +26,9 @@ public:
     IZorazKernel* kernel = nullptr;
     std::vector<std::string> events;
     std::vector<std::string> Take();
+
+private:
+    ~EventLog() override = default;
 };
 
 class VideoModuleTest : public zoraz::test::KernelSessionTest {

@@ -221,6 +221,9 @@ public:
     }
     HRESULT BufferCB(double, BYTE*, LONG) override { return S_OK; }
     std::atomic<int> frames{0};
+
+private:
+    ~RedCorner() override = default;
 };
 
 TEST_F(GraphTest, AFrameTapSplicedIntoThePreviewChangesThePictureNotTheRecording)

@@ -270,6 +270,9 @@ public:
     HRESULT SetPower(LONG) override { return E_NOTIMPL; }
     HRESULT CreateCommandBatch(IZorazCommandBatch**) override { return E_NOTIMPL; }
     HRESULT ReadStatus(ZORAZ_STATUS*) override { return E_NOTIMPL; }
+
+private:
+    ~ForeignDevice() override = default;
 };
 
 TEST_F(BatchTest, SendToADeviceWithoutAUsableLinkWritesNothing)

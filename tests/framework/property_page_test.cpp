@@ -26,6 +26,9 @@ public:
     HRESULT GetPageContainer(IUnknown**) override { return E_NOTIMPL; }
     HRESULT TranslateAccelerator(MSG*) override { return E_NOTIMPL; }
     DWORD lastFlags = 0;
+
+private:
+    ~RecordingSite() override = default;
 };
 
 class PropertyPages : public ::testing::Test {

@@ -43,7 +43,6 @@ class Recorder final : public zoraz::ComObject<Recorder, IZorazEventSink, IZoraz
 public:
     Recorder(std::string tag, Journal* journal) : tag_(std::move(tag)), journal_(journal) {}
     // Recorded as "<tag> destroyed": tells exactly when the last reference went.
-    ~Recorder() { journal_->Add(tag_ + " destroyed"); }
 
     HRESULT QueryInterface(REFIID iid, void** out) override;
     HRESULT OnEvent(LONG id, LONG param) override;
@@ -57,6 +56,7 @@ public:
     bool answering = true;
 
 private:
+    ~Recorder() override { journal_->Add(tag_ + " destroyed"); }
     void Record(const std::string& what);
 
     std::string tag_;
@@ -67,6 +67,9 @@ private:
 class EventOnlySink final : public zoraz::ComObject<EventOnlySink, IZorazEventSink> {
 public:
     HRESULT OnEvent(LONG, LONG) override { return S_OK; }
+
+private:
+    ~EventOnlySink() override = default;
 };
 
 // The module's name as GetName reports it.

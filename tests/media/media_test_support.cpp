@@ -12,12 +12,16 @@
 #include <fstream>
 #include <regex>
 
+#include "platform/media/window/video_widget.h"
+
 namespace zoraz::test {
 
 bool UseVirtualDevices()
 {
     setenv("ZORAZ_VIRTUAL_DEVICES", "1", 1);
     setenv("ZORAZ_REAL_DEVICES", "0", 1);
+    // The tests show the preview in widgets of their own, as the video module does.
+    media::UseVideoWidgets();
     return true;
 }
 

@@ -31,6 +31,9 @@ public:
     int offThread = 0;  // deliveries on any thread but the apartment's
     std::function<void()> then;  // runs after each "Motion.Detect": how a test acts from inside one
     std::thread::id apartment = std::this_thread::get_id();
+
+private:
+    ~DetectLog() override = default;
 };
 
 class MotionTest : public ::testing::Test {

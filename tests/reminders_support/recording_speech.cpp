@@ -72,6 +72,8 @@ public:
     }
 
 private:
+    ~RecordingSpeech() override = default;
+
     std::vector<std::u16string> spoken_;
 };
 

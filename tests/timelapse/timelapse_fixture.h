@@ -22,6 +22,9 @@ public:
     HRESULT BufferCB(double, BYTE*, LONG) override { return S_OK; }
     int width = 320, height = 240;
     std::atomic<int> frames{0};
+
+private:
+    ~FramePainter() override = default;
 };
 
 class TimeLapseTest : public avtest::VideoModuleTest {

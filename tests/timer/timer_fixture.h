@@ -43,6 +43,9 @@ public:
     std::vector<Fired> Take() { return std::exchange(fired, {}); }
     // How many times `event` was raised for `id`.
     int Count(const std::string& event, ULONG id) const;
+
+private:
+    ~EventLog() override = default;
 };
 
 class TimerTest : public zoraz::test::KernelSessionTest {

@@ -25,6 +25,9 @@ public:
     int started = 0;
     int ended = 0;
     std::vector<LONG> endParams;
+
+private:
+    ~SayLog() override = default;
 };
 
 class SpeechTest : public zoraz::test::KernelSessionTest {

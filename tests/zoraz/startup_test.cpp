@@ -166,6 +166,9 @@ public:
         return S_OK;
     }
     std::vector<std::string> removed;
+
+private:
+    ~RemovalLog() override = default;
 };
 
 TEST_F(StartupTest, ShutdownSwitchesTheRobotOffAndRemovesEveryLoadedModule)

@@ -8,6 +8,7 @@
 #include "interfaces/kernel.h"
 #include "interfaces/speech.h"
 #include "platform/com/connection.h"
+#include "platform/com/utf.h"
 #include "tools/zorazctl/command.h"
 #include "tools/zorazctl/exit_codes.h"
 #include "tools/zorazctl/session.h"
@@ -39,14 +40,10 @@ public:
     bool done = false;
 
 private:
+    ~SpeechWatcher() override = default;
+
     LONG endId_;
 };
-
-std::u16string ToUtf16(const std::string& text)
-{
-    QString q = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    return std::u16string(reinterpret_cast<const char16_t*>(q.utf16()), static_cast<size_t>(q.size()));
-}
 
 }  // namespace
 
@@ -78,7 +75,7 @@ int RunSay(const Arguments& args)
         return Fail(kExitFailed, "The text-to-speech module cannot be watched while it speaks.");
 
     int code = kExitOk;
-    const std::u16string text = ToUtf16(words.front());
+    const std::u16string text = zoraz::com::Utf8ToUtf16(words.front());
     if (FAILED(speech->Speak(text.c_str()))) {
         code = Fail(kExitFailed, "The text-to-speech module refused the text.");
     } else {

@@ -89,6 +89,7 @@ public:
     bool pending = false;
 
 private:
+    ~DetectPrinter() override = default;
     LONG id_;
 };
 

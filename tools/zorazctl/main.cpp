@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include "tools/common/command_line.h"
 #include "tools/zorazctl/command.h"
@@ -109,8 +109,10 @@ int main(int argc, char** argv)
         return Overview(stderr);
     }
 
+    // A Qt Gui application, never a Widgets one: modules draw into pictures (the time-lapse
+    // stamp's text needs the font database) but nothing here shows a window.
     UseOffscreenPlatform();
     int qtArgc = 1;
-    QApplication app(qtArgc, argv);
+    QGuiApplication app(qtArgc, argv);
     return RunCommand(*command, std::vector<std::string>(args.begin() + 1, args.end()));
 }

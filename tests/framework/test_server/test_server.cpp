@@ -54,6 +54,8 @@ public:
     }
 
 private:
+    ~TestModule() override = default;
+
     LONG level_ = 5;
 };
 
@@ -68,6 +70,8 @@ public:
     }
 
 private:
+    ~TestPage() override = default;
+
     void OnInitDialog(QWidget* page) override
     {
         spin_ = new QSpinBox(page);

@@ -96,7 +96,6 @@ class TestModule final
                                   ISpecifyPropertyPages, IKernelTestMarker>;
 
 public:
-    ~TestModule() { Notify(Step::Destroy, nullptr); }
 
     HRESULT QueryInterface(REFIID iid, void** out) override
     {
@@ -151,6 +150,7 @@ public:
     }
 
 private:
+    ~TestModule() override { Notify(Step::Destroy, nullptr); }
     void Notify(Step step, IZorazKernel* kernel)
     {
         if (Observer* observer = CurrentObserver())

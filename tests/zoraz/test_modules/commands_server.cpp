@@ -52,6 +52,8 @@ public:
     HRESULT GetLog(char** text) override { return log_.Copy(text); }
 
 private:
+    ~CommandsModule() override = default;
+
     ComPtr<IZorazKernel> kernel_;
     ProbeLog log_;
 };

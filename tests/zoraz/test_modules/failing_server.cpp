@@ -11,6 +11,9 @@ public:
     HRESULT GetClassID(CLSID* clsid) override { return zoraz::CopyClassId(CLSID_TestFailing, clsid); }
     HRESULT GetName(char* buffer, int size) override { return zoraz::CopyModuleName(kFailingModuleName, buffer, size); }
     HRESULT GetPages(CAUUID* pages) override { return zoraz::ReturnPages(pages, {}); }
+
+private:
+    ~FailingModule() override = default;
 };
 
 constexpr zoraz::ClassEntry kClasses[] = {

@@ -12,6 +12,9 @@ public:
     HRESULT Terminate() override { return S_OK; }
     HRESULT GetClassID(CLSID* clsid) override { return zoraz::CopyClassId(CLSID_ZorazVideo, clsid); }
     HRESULT GetName(char* buffer, int size) override { return zoraz::CopyModuleName("Video/Audio Control", buffer, size); }
+
+private:
+    ~MuteVideo() override = default;
 };
 
 constexpr zoraz::ClassEntry kClasses[] = {

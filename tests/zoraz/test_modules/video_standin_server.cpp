@@ -69,6 +69,8 @@ public:
     HRESULT GetLog(char** text) override { return log_.Copy(text); }
 
 private:
+    ~VideoStandIn() override = default;
+
     HRESULT Log(const char* line)
     {
         log_.Add(line);
