@@ -6,7 +6,7 @@
 
 #include "kernel/enumerators.h"
 
-namespace hubcore {
+namespace zoraz::kernel {
 namespace {
 constexpr size_t kGrowth = 8;
 }
@@ -134,4 +134,4 @@ void ConnectionPoint::ReleaseAll()
         connection.sink.Reset();
 }
 
-}  // namespace hubcore
+}  // namespace zoraz::kernel

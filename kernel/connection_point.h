@@ -6,7 +6,7 @@
 #include "platform/com/comptr.h"
 #include "platform/com/connection.h"
 
-namespace hubcore {
+namespace zoraz::kernel {
 
 // A point lives inside the kernel and shares the kernel's reference count: a point handed out
 // keeps the kernel alive, so it can never outlive the container it names.
@@ -52,4 +52,4 @@ private:
     DWORD nextCookie_ = 400;
 };
 
-}  // namespace hubcore
+}  // namespace zoraz::kernel

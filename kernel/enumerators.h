@@ -13,7 +13,7 @@
 #include "platform/com/connection.h"
 #include "platform/com/enumerator.h"
 
-namespace hubcore {
+namespace zoraz::kernel {
 
 // One module record as the snapshot keeps it: the name, and the module (loaded lists, with a
 // reference held by the snapshot) or the class id (installed lists).
@@ -106,4 +106,4 @@ using EventEnum = zoraz::com::Enumerator<EventRecordTraits, zoraz::ComObject>;
 using ConnectionEnum = zoraz::com::Enumerator<ConnectionTraits, zoraz::ComObject>;
 using ConnectionPointEnum = zoraz::com::Enumerator<ConnectionPointTraits, zoraz::ComObject>;
 
-}  // namespace hubcore
+}  // namespace zoraz::kernel

@@ -4,7 +4,7 @@
 #include "interfaces/event_names.h"
 #include "kernel/kernel.h"
 
-namespace hubcore {
+namespace zoraz::kernel {
 namespace {
 
 // Ids up to this value are the kernel's own and go to IZorazBaseEvents; registered ids are all
@@ -76,4 +76,4 @@ HRESULT Kernel::FireEvent(LONG id, LONG_PTR param)
     return last;
 }
 
-}  // namespace hubcore
+}  // namespace zoraz::kernel

@@ -6,7 +6,7 @@
 #include "interfaces/event_names.h"
 #include "platform/com/utf.h"
 
-namespace hubcore {
+namespace zoraz::kernel {
 namespace {
 
 constexpr size_t kInitialCapacity = 4;
@@ -102,4 +102,4 @@ std::vector<EventRecord> EventTable::Records() const
     return records;
 }
 
-}  // namespace hubcore
+}  // namespace zoraz::kernel

@@ -8,7 +8,7 @@
 
 #include "interfaces/kernel.h"
 
-namespace hubcore {
+namespace zoraz::kernel {
 
 struct EventEntry {
     std::string name;
@@ -53,4 +53,4 @@ private:
     int64_t next_ = 0x10000;  // wider than an id, so running out is noticed, not wrapped
 };
 
-}  // namespace hubcore
+}  // namespace zoraz::kernel

@@ -6,7 +6,7 @@
 namespace {
 
 constexpr zoraz::ClassEntry kClasses[] = {
-    {&CLSID_ZorazKernel, "Zoraz.Zoraz.1", "Zoraz.Zoraz", "QBX Zoraz Kernel", &hubcore::Kernel::Create},
+    {&CLSID_ZorazKernel, "Zoraz.Zoraz.1", "Zoraz.Zoraz", "QBX Zoraz Kernel", &zoraz::kernel::Kernel::Create},
 };
 
 // The kernel is not a module: it is not listed in the module list, and unregistering it drops

@@ -9,7 +9,7 @@
 #include "framework/registry_names.h"
 #include "platform/registry/regkey.h"
 
-namespace hubcore {
+namespace zoraz::kernel {
 namespace {
 
 // A class id string is 38 characters; no data longer than this is worth converting.
@@ -81,4 +81,4 @@ HRESULT ReadInstalledModules(std::vector<ModuleItem>* items)
     return S_OK;
 }
 
-}  // namespace hubcore
+}  // namespace zoraz::kernel

@@ -5,7 +5,7 @@
 
 #include "kernel/enumerators.h"
 
-namespace hubcore {
+namespace zoraz::kernel {
 
 // One record per value of the module list, in value order: the value name (cut to 255 bytes)
 // and its data read as a class id string. A value whose data is not a class id string still
@@ -13,4 +13,4 @@ namespace hubcore {
 // E_FAIL when the list cannot be opened. Throws std::bad_alloc.
 HRESULT ReadInstalledModules(std::vector<ModuleItem>* items);
 
-}  // namespace hubcore
+}  // namespace zoraz::kernel

@@ -5,7 +5,7 @@
 
 #include "kernel/enumerators.h"
 
-namespace hubcore {
+namespace zoraz::kernel {
 
 Kernel::Kernel()
     : basePoint_(Identity(), this, IID_IZorazBaseEvents), sinkPoint_(Identity(), this, IID_IZorazEventSink)
@@ -64,4 +64,4 @@ HRESULT Kernel::FindConnectionPoint(REFIID iid, IConnectionPoint** out)
     return S_OK;
 }
 
-}  // namespace hubcore
+}  // namespace zoraz::kernel

@@ -10,7 +10,7 @@
 #include "kernel/event_table.h"
 #include "kernel/module_slots.h"
 
-namespace hubcore {
+namespace zoraz::kernel {
 
 // Everything runs on the apartment thread, so nothing here locks. What has to be safe instead
 // is re-entrancy: every call out of the kernel (a module's Initialize or Terminate, a sink's
@@ -59,4 +59,4 @@ private:
     ConnectionPoint sinkPoint_;  // IZorazEventSink
 };
 
-}  // namespace hubcore
+}  // namespace zoraz::kernel

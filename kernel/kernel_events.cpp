@@ -7,7 +7,7 @@
 #include "kernel/kernel.h"
 #include "platform/com/taskmem.h"
 
-namespace hubcore {
+namespace zoraz::kernel {
 namespace {
 
 // A leading "+" or "-" asks for the id or the end id of a paired event.
@@ -116,4 +116,4 @@ HRESULT Kernel::EnumEvents(IEnumZorazEvents** e)
     }
 }
 
-}  // namespace hubcore
+}  // namespace zoraz::kernel

@@ -9,7 +9,7 @@
 #include "platform/com/runtime.h"
 #include "platform/com/taskmem.h"
 
-namespace hubcore {
+namespace zoraz::kernel {
 namespace {
 
 struct TaskMemFree {
@@ -208,4 +208,4 @@ HRESULT Kernel::GetPropertyPages(CAUUID* pages, IUnknown*** objects, ULONG* obje
     }
 }
 
-}  // namespace hubcore
+}  // namespace zoraz::kernel

@@ -1,7 +1,7 @@
 // The kernel's module slots.
 #include "kernel/module_slots.h"
 
-namespace hubcore {
+namespace zoraz::kernel {
 namespace {
 constexpr size_t kGrowth = 8;
 }
@@ -74,4 +74,4 @@ void ModuleSlots::ReleaseAll()
         slot.module.Reset();
 }
 
-}  // namespace hubcore
+}  // namespace zoraz::kernel

@@ -6,7 +6,7 @@
 #include "interfaces/module.h"
 #include "platform/com/comptr.h"
 
-namespace hubcore {
+namespace zoraz::kernel {
 
 // A slot array in which a null module marks a free slot: a free slot is reused first (lowest
 // first) and the array grows 8 slots at a time. Modules are told apart by pointer here; the
@@ -47,4 +47,4 @@ private:
     std::vector<Slot> slots_;
 };
 
-}  // namespace hubcore
+}  // namespace zoraz::kernel

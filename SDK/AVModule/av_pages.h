@@ -14,7 +14,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace lensor {
+namespace zoraz::video {
 
 class CapturePage final : public zoraz::PropertyPage<CapturePage, IZorazVideo> {
 public:
@@ -70,4 +70,4 @@ void Fill(QComboBox* list, const std::vector<ComPtr<IMoniker>>& monikers, IMonik
 IMoniker* Selected(QComboBox* list, const std::vector<ComPtr<IMoniker>>& monikers);
 }  // namespace controls
 
-}  // namespace lensor
+}  // namespace zoraz::video

@@ -3,7 +3,7 @@
 
 #include "platform/registry/regkey.h"
 
-namespace lensor {
+namespace zoraz::video {
 namespace {
 
 constexpr size_t kNameLimit = 1024;  // bytes of a stored display name, terminator included
@@ -87,4 +87,4 @@ void SaveSettings(const SavedSettings& s)
     }
 }
 
-}  // namespace lensor
+}  // namespace zoraz::video

@@ -8,7 +8,7 @@
 
 #include "platform/com/types.h"
 
-namespace lensor {
+namespace zoraz::video {
 
 inline constexpr const char* kSettingsKey = "Software\\Korvane\\Zoraz Video";
 inline constexpr LONG kDefaultFrameRate = 15;
@@ -54,4 +54,4 @@ struct SavedSettings {
 };
 void SaveSettings(const SavedSettings& settings);
 
-}  // namespace lensor
+}  // namespace zoraz::video

@@ -11,14 +11,14 @@
 #include "SDK/AVModule/av_pages.h"
 #include "platform/media/media_types.h"
 
-namespace lensor {
+namespace zoraz::video {
 
 using namespace controls;
 
 CapturePage::CapturePage()
     : PropertyPage({107, u"Audio/Video Capture Settings", u"AV general settings", 130, u"Addonhelp.chm"}),
-      videoDevices_(media::ListCategory(CLSID_VideoInputDeviceCategory)),
-      audioDevices_(media::ListCategory(CLSID_AudioInputDeviceCategory))
+      videoDevices_(zoraz::media::ListCategory(CLSID_VideoInputDeviceCategory)),
+      audioDevices_(zoraz::media::ListCategory(CLSID_AudioInputDeviceCategory))
 {
 }
 
@@ -101,4 +101,4 @@ HRESULT CapturePage::OnApply(IZorazVideo* module)
     return module->SetFrameRate(rate);
 }
 
-}  // namespace lensor
+}  // namespace zoraz::video

@@ -6,7 +6,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-namespace lensor {
+namespace zoraz::video {
 
 CopyProgress::CopyProgress(const std::string& target)
 {
@@ -46,4 +46,4 @@ HRESULT CopyProgress::Progress(int percent)
 
 int CopyProgress::Shown() const { return bar_ ? bar_->value() : -1; }
 
-}  // namespace lensor
+}  // namespace zoraz::video

@@ -12,7 +12,7 @@
 class QProgressBar;
 class QWidget;
 
-namespace lensor {
+namespace zoraz::video {
 
 class CopyProgress final : public zoraz::ComObject<CopyProgress, IAMCopyCaptureFileProgress> {
 public:
@@ -30,4 +30,4 @@ private:
     QPointer<QProgressBar> bar_;
 };
 
-}  // namespace lensor
+}  // namespace zoraz::video

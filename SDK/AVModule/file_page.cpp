@@ -13,14 +13,14 @@
 #include "SDK/AVModule/video_module.h"
 #include "platform/media/media_types.h"
 
-namespace lensor {
+namespace zoraz::video {
 
 using namespace controls;
 
 FilePage::FilePage()
     : PropertyPage({108, u"Audio/Video File Settings", u"AV file settings", 131, u"Addonhelp.chm"}),
-      videoCompressors_(media::ListCategory(CLSID_VideoCompressorCategory)),
-      audioCompressors_(media::ListCategory(CLSID_AudioCompressorCategory))
+      videoCompressors_(zoraz::media::ListCategory(CLSID_VideoCompressorCategory)),
+      audioCompressors_(zoraz::media::ListCategory(CLSID_AudioCompressorCategory))
 {
 }
 
@@ -134,4 +134,4 @@ HRESULT FilePage::OnApply(IZorazVideo* module)
     return module->SetAudioCompressor(audio);
 }
 
-}  // namespace lensor
+}  // namespace zoraz::video

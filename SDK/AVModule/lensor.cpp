@@ -8,11 +8,11 @@ namespace {
 
 constexpr zoraz::ClassEntry kClasses[] = {
     {&CLSID_ZorazVideo, "Zoraz.ZorazVideo.1", "Zoraz.ZorazVideo", "QBX Zoraz Video/Audio Control",
-     &zoraz::CreateInstance<lensor::VideoModule>},
+     &zoraz::CreateInstance<zoraz::video::VideoModule>},
     {&CLSID_AVPropPage1, "Zoraz.AVPropPage1.1", "Zoraz.AVPropPage1", "QBX Zoraz AV Property Page 1",
-     &zoraz::CreateInstance<lensor::CapturePage>},
+     &zoraz::CreateInstance<zoraz::video::CapturePage>},
     {&CLSID_AVPropPage2, "Zoraz.AVPropPage2.1", "Zoraz.AVPropPage2", "QBX Zoraz AV Property Page 2",
-     &zoraz::CreateInstance<lensor::FilePage>},
+     &zoraz::CreateInstance<zoraz::video::FilePage>},
 };
 // The module's settings live under a key of its own, which outlives unregistration.
 constexpr zoraz::ServerInfo kServer{kClasses, kModuleNameVideo, zoraz::ServerKind::KeepSettings};

@@ -5,7 +5,7 @@
 
 #include "SDK/AVModule/av_pages.h"
 
-namespace lensor::controls {
+namespace zoraz::video::controls {
 
 QCheckBox* Check(QWidget* parent, const char* name, int id, const QString& text)
 {
@@ -33,10 +33,10 @@ QComboBox* List(QWidget* parent, const char* name, int id)
 
 void Fill(QComboBox* list, const std::vector<ComPtr<IMoniker>>& monikers, IMoniker* current)
 {
-    std::string wanted = media::FriendlyName(current);
+    std::string wanted = zoraz::media::FriendlyName(current);
     int selected = 0;
     for (size_t i = 0; i < monikers.size(); ++i) {
-        std::string name = media::FriendlyName(monikers[i].Get());
+        std::string name = zoraz::media::FriendlyName(monikers[i].Get());
         list->addItem(QString::fromStdString(name));
         if (!wanted.empty() && name == wanted)
             selected = static_cast<int>(i);
@@ -50,4 +50,4 @@ IMoniker* Selected(QComboBox* list, const std::vector<ComPtr<IMoniker>>& moniker
     return index >= 0 && index < static_cast<int>(monikers.size()) ? monikers[index].Get() : nullptr;
 }
 
-}  // namespace lensor::controls
+}  // namespace zoraz::video::controls

@@ -1,7 +1,7 @@
 // VideoModule: changing devices and compressors in a built graph, and the temporary file.
 #include "SDK/AVModule/video_module.h"
 
-namespace lensor {
+namespace zoraz::video {
 namespace {
 
 // The pin that `pin` is connected to, or null.
@@ -15,7 +15,7 @@ ComPtr<IPin> PeerOf(IPin* pin)
 
 bool SameName(IMoniker* a, IMoniker* b)
 {
-    return a && b && media::FriendlyName(a) == media::FriendlyName(b);
+    return a && b && zoraz::media::FriendlyName(a) == zoraz::media::FriendlyName(b);
 }
 
 }  // namespace
@@ -163,8 +163,8 @@ HRESULT VideoModule::RedirectFileWriter()
 {
     if (!fileWriter_)
         return S_OK;
-    std::u16string path = media::ToUtf16(tempFile_);
+    std::u16string path = zoraz::media::ToUtf16(tempFile_);
     return fileWriter_->SetFileName(path.c_str(), nullptr);
 }
 
-}  // namespace lensor
+}  // namespace zoraz::video

@@ -2,14 +2,14 @@
 // tearing the graph down.
 #include "SDK/AVModule/video_module.h"
 
-namespace lensor {
+namespace zoraz::video {
 namespace {
 
 // A moniker from a stored display name that still binds to a filter, or null.
 ComPtr<IMoniker> StoredDevice(const std::string& name)
 {
     ComPtr<IMoniker> moniker;
-    if (name.empty() || FAILED(media::ParseDisplayName(name, moniker.Put())))
+    if (name.empty() || FAILED(zoraz::media::ParseDisplayName(name, moniker.Put())))
         return nullptr;
     ComPtr<IBaseFilter> test;
     if (FAILED(moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, test.PutVoid())))
@@ -19,7 +19,7 @@ ComPtr<IMoniker> StoredDevice(const std::string& name)
 
 ComPtr<IMoniker> FirstOf(REFCLSID category)
 {
-    auto list = media::ListCategory(category);
+    auto list = zoraz::media::ListCategory(category);
     return list.empty() ? nullptr : list.front();
 }
 
@@ -53,7 +53,7 @@ HRESULT VideoModule::BuildFilters()
     if (FAILED(hr))
         return hr;
     // The bus speaks on streaming threads; the module acts only on its own thread.
-    media::SetSourceErrorListener(graph_.Get(), [this, apartment = apartment_.get()] {
+    zoraz::media::SetSourceErrorListener(graph_.Get(), [this, apartment = apartment_.get()] {
         QMetaObject::invokeMethod(apartment, [this] { OnSourceError(); }, Qt::QueuedConnection);
     });
     if (!videoDevice_)
@@ -81,7 +81,7 @@ HRESULT VideoModule::BuildFilters()
                                           IID_IAMStreamConfig, preview.PutVoid()))) {
         AM_MEDIA_TYPE* format = nullptr;
         if (SUCCEEDED(preview->GetFormat(&format))) {
-            int bits = media::ScreenBitsPerPixel();
+            int bits = zoraz::media::ScreenBitsPerPixel();
             format->subtype = bits == 32 ? MEDIASUBTYPE_RGB32 : bits == 24 ? MEDIASUBTYPE_RGB24 : MEDIASUBTYPE_RGB8;
             preview->SetFormat(format);
             DeleteMediaType(format);
@@ -114,7 +114,7 @@ HRESULT VideoModule::BuildGraph()
         return S_OK;
     if (!videoFilter_)
         return E_FAIL;
-    std::u16string temp = media::ToUtf16(tempFile_);
+    std::u16string temp = zoraz::media::ToUtf16(tempFile_);
     HRESULT hr = builder_->SetOutputFileName(&MEDIASUBTYPE_Avi, temp.c_str(), mux_.Put(), fileWriter_.Put());
     if (FAILED(hr))
         return hr;
@@ -182,7 +182,7 @@ void VideoModule::TearDown()
 {
     // A graph still lent out must not call back into this module.
     if (graph_)
-        media::SetSourceErrorListener(graph_.Get(), nullptr);
+        zoraz::media::SetSourceErrorListener(graph_.Get(), nullptr);
     if (mediaControl_)
         mediaControl_->Stop();
     mux_.Reset();
@@ -210,4 +210,4 @@ void VideoModule::TearDown()
     graphLocked_ = false;
 }
 
-}  // namespace lensor
+}  // namespace zoraz::video

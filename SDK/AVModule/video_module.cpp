@@ -9,7 +9,7 @@
 #include "interfaces/ids.h"
 #include "interfaces/module_names.h"
 
-namespace lensor {
+namespace zoraz::video {
 namespace {
 
 constexpr const char* kInstanceLock = "AVModStarted";
@@ -75,9 +75,9 @@ HRESULT VideoModule::Initialize(IZorazKernel* kernel)
     timeLimit_ = settings.timeLimit;
     tempSize_ = settings.tempSize;
     if (!settings.videoCompressor.empty())
-        media::ParseDisplayName(settings.videoCompressor, videoCompressor_.Put());
+        zoraz::media::ParseDisplayName(settings.videoCompressor, videoCompressor_.Put());
     if (!settings.audioCompressor.empty())
-        media::ParseDisplayName(settings.audioCompressor, audioCompressor_.Put());
+        zoraz::media::ParseDisplayName(settings.audioCompressor, audioCompressor_.Put());
     if (settings.tempFile) {
         tempFile_ = *settings.tempFile;
         customTempFile_ = true;
@@ -86,7 +86,7 @@ HRESULT VideoModule::Initialize(IZorazKernel* kernel)
     frameRate_ = settings.machineKeyExisted ? settings.frameRate : kDefaultFrameRate;
     ChooseDevices(settings.videoDevice, settings.audioDevice);
     if (!customTempFile_)
-        tempFile_ = media::CreateTempFile("LNS");
+        tempFile_ = zoraz::media::CreateTempFile("LNS");
 
     HRESULT hr = kernel_->RegisterEvent(kEventAVVideo, &videoEvent_, &videoEndEvent_);
     if (SUCCEEDED(hr))
@@ -106,11 +106,11 @@ HRESULT VideoModule::Initialize(IZorazKernel* kernel)
 
 HRESULT VideoModule::Terminate()
 {
-    SaveSettings(SavedSettings{useTimeLimit_, timeLimit_, media::DisplayName(videoCompressor_.Get()),
-                               media::DisplayName(audioCompressor_.Get()),
+    SaveSettings(SavedSettings{useTimeLimit_, timeLimit_, zoraz::media::DisplayName(videoCompressor_.Get()),
+                               zoraz::media::DisplayName(audioCompressor_.Get()),
                                customTempFile_ ? std::optional<std::string>(tempFile_) : std::nullopt,
-                               tempSize_, media::DisplayName(videoDevice_.Get()),
-                               media::DisplayName(audioDevice_.Get()), useFrameRate_, frameRate_});
+                               tempSize_, zoraz::media::DisplayName(videoDevice_.Get()),
+                               zoraz::media::DisplayName(audioDevice_.Get()), useFrameRate_, frameRate_});
     kernel_.Reset();
     TearDown();
     videoDevice_.Reset();
@@ -239,7 +239,7 @@ HRESULT VideoModule::StopCapture(BOOL resumePreview)
 
 void VideoModule::OnSourceError()
 {
-    if (!GraphBuilt() || state_ == kStopped || !media::SourceFailed(graph_.Get()))
+    if (!GraphBuilt() || state_ == kStopped || !zoraz::media::SourceFailed(graph_.Get()))
         return;
     if (state_ == kPreviewing) {
         StopPreview();
@@ -304,7 +304,7 @@ HRESULT VideoModule::SetTempFile(const char* path, LONG megabytes)
     tempSize_ = megabytes;
     if (path == nullptr || path[0] == '\0') {
         customTempFile_ = false;
-        std::string fresh = media::CreateTempFile("LNS");
+        std::string fresh = zoraz::media::CreateTempFile("LNS");
         if (fresh.empty())
             return E_FAIL;
         tempFile_ = fresh;
@@ -320,7 +320,7 @@ HRESULT VideoModule::SetTempFile(const char* path, LONG megabytes)
         }
     }
     if (megabytes != 0 && GraphBuilt()) {
-        std::u16string wide = media::ToUtf16(tempFile_);
+        std::u16string wide = zoraz::media::ToUtf16(tempFile_);
         return builder_->AllocCapFile(wide.c_str(), static_cast<ULONGLONG>(megabytes) * 1'048'576ull);
     }
     return S_OK;
@@ -395,4 +395,4 @@ HRESULT VideoModule::UnlockFilterGraph()
     return S_OK;
 }
 
-}  // namespace lensor
+}  // namespace zoraz::video

@@ -18,7 +18,7 @@
 #include "platform/files/named_lock.h"
 #include "platform/media/media.h"
 
-namespace lensor {
+namespace zoraz::video {
 
 inline constexpr size_t kPathSize = 260;  // a path and its terminator
 
@@ -135,4 +135,4 @@ private:
     NamedLock instanceLock_;
 };
 
-}  // namespace lensor
+}  // namespace zoraz::video

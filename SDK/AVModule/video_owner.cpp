@@ -5,7 +5,7 @@
 #include "SDK/AVModule/video_module.h"
 #include "platform/media/window/video_widget.h"
 
-namespace lensor {
+namespace zoraz::video {
 namespace {
 
 // Sizes a window by its outer rectangle (borders and caption included).
@@ -35,7 +35,7 @@ HRESULT VideoModule::AttachVideoWindow()
     // The owner takes the picture's own size and goes to the bottom of the stack.
     ResizeOuter(owner_, nativeWidth_, nativeHeight_);
     owner_->lower();
-    media::UseVideoWidgets();  // the owner is a widget: the picture inside it is one too
+    zoraz::media::UseVideoWidgets();  // the owner is a widget: the picture inside it is one too
     if (FAILED(hr = videoWindow_->put_Owner(owner_)))
         return hr;
     currentWidth_ = nativeWidth_;
@@ -86,4 +86,4 @@ HRESULT VideoModule::SetMaximized(BOOL maximized)
     return S_OK;
 }
 
-}  // namespace lensor
+}  // namespace zoraz::video

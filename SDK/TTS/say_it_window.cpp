@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace sayfold {
+namespace zoraz::tts {
 namespace {
 
 // The first `limit` - 1 bytes of `text` in UTF-8, cut at a character boundary.
@@ -52,4 +52,4 @@ QWidget* CreateSayItWindow(std::function<void(const std::u16string&)> speak)
     return window;
 }
 
-}  // namespace sayfold
+}  // namespace zoraz::tts

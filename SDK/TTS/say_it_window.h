@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace sayfold {
+namespace zoraz::tts {
 
 // Text typed in the box is passed on at most this long, in bytes of UTF-8 with a terminator.
 inline constexpr size_t kSayItLimit = 1024;
@@ -15,4 +15,4 @@ inline constexpr size_t kSayItLimit = 1024;
 // box's text when "Say It" is pressed. The caller owns the window.
 QWidget* CreateSayItWindow(std::function<void(const std::u16string&)> speak);
 
-}  // namespace sayfold
+}  // namespace zoraz::tts

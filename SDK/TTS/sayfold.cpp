@@ -8,9 +8,9 @@ namespace {
 
 constexpr zoraz::ClassEntry kClasses[] = {
     {&CLSID_TextToSpeech, "Zoraz.TextToSpeech.1", "Zoraz.TextToSpeech", "QBX Zoraz Text to Speech",
-     &zoraz::CreateInstance<sayfold::SpeechModule>},
+     &zoraz::CreateInstance<zoraz::tts::SpeechModule>},
     {&CLSID_TTSPropPage1, "Zoraz.TTSPropPage1.1", "Zoraz.TTSPropPage1", "QBX Zoraz TTS Property Page 1",
-     &zoraz::CreateInstance<sayfold::SpeechPage>},
+     &zoraz::CreateInstance<zoraz::tts::SpeechPage>},
 };
 constexpr zoraz::ServerInfo kServer{kClasses, kModuleNameTextToSpeech, zoraz::ServerKind::Module};
 

@@ -12,7 +12,7 @@
 #include "platform/com/taskmem.h"
 #include "platform/com/utf.h"
 
-namespace sayfold {
+namespace zoraz::tts {
 namespace {
 
 constexpr const char* kShowHide = "Show/Hide";
@@ -250,4 +250,4 @@ void SpeechModule::OnNotice(const zoraz::speech::SpeechNotice& notice)
         kernel_->FireEvent(sayEndEvent_, static_cast<LONG_PTR>(static_cast<ULONG>(notice.pending)));
 }
 
-}  // namespace sayfold
+}  // namespace zoraz::tts

@@ -19,7 +19,7 @@
 
 class QWidget;
 
-namespace sayfold {
+namespace zoraz::tts {
 
 class SpeechModule final : public zoraz::ComObject<SpeechModule, IZorazSpeech, zoraz::Alias<IModule, IZorazSpeech>,
                                                    ISpecifyPropertyPages, IModuleCommands> {
@@ -67,4 +67,4 @@ private:
     QPointer<QWidget> sayIt_;
 };
 
-}  // namespace sayfold
+}  // namespace zoraz::tts

@@ -7,7 +7,7 @@
 
 #include "platform/speech/speech_engine.h"
 
-namespace sayfold {
+namespace zoraz::tts {
 namespace {
 
 enum ControlId : int { kVoice = 1000, kRate = 1001, kVolume = 1002 };
@@ -97,4 +97,4 @@ void SpeechPage::OnDestroy()
     tokens_.clear();
 }
 
-}  // namespace sayfold
+}  // namespace zoraz::tts

@@ -10,7 +10,7 @@
 class QComboBox;
 class QSlider;
 
-namespace sayfold {
+namespace zoraz::tts {
 
 class SpeechPage final : public zoraz::PropertyPage<SpeechPage, IZorazSpeech> {
 public:
@@ -31,4 +31,4 @@ private:
     QSlider* volume_ = nullptr;
 };
 
-}  // namespace sayfold
+}  // namespace zoraz::tts

@@ -7,7 +7,7 @@
 #include "interfaces/module_names.h"
 #include "platform/speech/speech_engine.h"
 
-namespace sayfold {
+namespace zoraz::tts {
 namespace {
 
 constexpr const char* kRate = "Rate";
@@ -43,4 +43,4 @@ void SaveSpeechSettings(const SpeechSettings& settings)
         key.WriteString(kVoice, *settings.voice);
 }
 
-}  // namespace sayfold
+}  // namespace zoraz::tts

@@ -7,7 +7,7 @@
 
 #include "platform/com/types.h"
 
-namespace sayfold {
+namespace zoraz::tts {
 
 struct SpeechSettings {
     LONG rate = 5;
@@ -22,4 +22,4 @@ SpeechSettings LoadSpeechSettings();
 
 void SaveSpeechSettings(const SpeechSettings& settings);
 
-}  // namespace sayfold
+}  // namespace zoraz::tts

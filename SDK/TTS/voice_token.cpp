@@ -3,7 +3,7 @@
 
 #include "platform/com/taskmem.h"
 
-namespace sayfold {
+namespace zoraz::tts {
 namespace {
 
 HRESULT Copy(const std::string& text, char** out)
@@ -39,4 +39,4 @@ std::string TokenId(IUnknown* token)
     return text;
 }
 
-}  // namespace sayfold
+}  // namespace zoraz::tts

@@ -21,7 +21,7 @@ protected:
     ~IZorazVoiceToken() = default;
 };
 
-namespace sayfold {
+namespace zoraz::tts {
 
 class VoiceToken final : public zoraz::ComObject<VoiceToken, IZorazVoiceToken> {
 public:
@@ -43,4 +43,4 @@ private:
 // The id of any token, or an empty string when it is not a voice token.
 std::string TokenId(IUnknown* token);
 
-}  // namespace sayfold
+}  // namespace zoraz::tts

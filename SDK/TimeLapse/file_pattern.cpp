@@ -3,7 +3,7 @@
 
 #include "platform/imaging/encoders.h"
 
-namespace slowframe {
+namespace zoraz::timelapse {
 namespace {
 
 // A template is read up to this many characters, as far as it was ever stored.
@@ -15,10 +15,10 @@ std::string PatternExtension(bool useCompressor, REFCLSID encoder)
 {
     if (!useCompressor)
         return "bmp";
-    const imaging::ImageEncoder* found = imaging::FindEncoder(encoder);
+    const zoraz::imaging::ImageEncoder* found = zoraz::imaging::FindEncoder(encoder);
     if (found == nullptr)
         return {};
-    return imaging::FirstExtension(*found).substr(0, kMaxExtension);
+    return zoraz::imaging::FirstExtension(*found).substr(0, kMaxExtension);
 }
 
 std::string BuildFilePattern(std::string_view fileTemplate, std::string_view extension)
@@ -72,4 +72,4 @@ std::string PicturePath(std::string_view folder, std::string_view pattern, LONG 
     return path + FormatFileName(pattern, series);
 }
 
-}  // namespace slowframe
+}  // namespace zoraz::timelapse

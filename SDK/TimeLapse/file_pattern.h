@@ -11,7 +11,7 @@
 
 #include "platform/com/guid.h"
 
-namespace slowframe {
+namespace zoraz::timelapse {
 
 inline constexpr size_t kMaxExtension = 15;
 
@@ -30,4 +30,4 @@ std::string FormatFileName(std::string_view pattern, LONG series);
 // percent sign like any other character.
 std::string PicturePath(std::string_view folder, std::string_view pattern, LONG series);
 
-}  // namespace slowframe
+}  // namespace zoraz::timelapse

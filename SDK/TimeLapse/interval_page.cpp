@@ -10,7 +10,7 @@
 #include "SDK/TimeLapse/page_controls.h"
 #include "SDK/TimeLapse/timelapse_pages.h"
 
-namespace slowframe {
+namespace zoraz::timelapse {
 namespace {
 
 enum ControlId : int { kHours = 1005, kMinutes = 1006, kSeconds = 1007, kAddTimestamp = 1008 };
@@ -77,4 +77,4 @@ HRESULT IntervalPage::OnApply(IZorazTimeLapse* module)
     return module->SetTimeStamp(timeStamp_->isChecked() ? TRUE : FALSE);
 }
 
-}  // namespace slowframe
+}  // namespace zoraz::timelapse

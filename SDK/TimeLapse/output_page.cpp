@@ -12,7 +12,7 @@
 #include "SDK/TimeLapse/timelapse_pages.h"
 #include "interfaces/module.h"
 
-namespace slowframe {
+namespace zoraz::timelapse {
 namespace {
 
 enum ControlId : int {
@@ -34,7 +34,7 @@ QLineEdit* PathEdit(QWidget* parent, const char* name, int id)
 
 OutputPage::OutputPage()
     : PropertyPage({108, u"Time Lapse 2", u"Time Lapse Capture Settings (2/2)", 141}),
-      encoders_(imaging::ImageEncoders())
+      encoders_(zoraz::imaging::ImageEncoders())
 {
 }
 
@@ -57,7 +57,7 @@ void OutputPage::OnInitDialog(QWidget* page)
     grid->addWidget(encoderList_, 7, 0, 1, 2);
     grid->setRowStretch(8, 1);
 
-    for (const imaging::ImageEncoder& encoder : encoders_)
+    for (const zoraz::imaging::ImageEncoder& encoder : encoders_)
         encoderList_->addItem(QString::fromStdString(encoder.description));
     if (IZorazTimeLapse* module = Module()) {
         char text[kZorazPathSize] = {};
@@ -104,4 +104,4 @@ HRESULT OutputPage::OnApply(IZorazTimeLapse* module)
     return hr;
 }
 
-}  // namespace slowframe
+}  // namespace zoraz::timelapse

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QString>
 
-namespace slowframe {
+namespace zoraz::timelapse {
 
 template <class W>
 W* Tag(W* widget, const char* name, int id)
@@ -18,4 +18,4 @@ W* Tag(W* widget, const char* name, int id)
 // An edit of at most 259 characters, the longest folder or template the module takes.
 QLineEdit* PathEdit(QWidget* parent, const char* name, int id);
 
-}  // namespace slowframe
+}  // namespace zoraz::timelapse

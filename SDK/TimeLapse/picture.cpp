@@ -8,7 +8,7 @@
 #include "platform/imaging/save_image.h"
 #include "platform/media/media_types.h"
 
-namespace slowframe {
+namespace zoraz::timelapse {
 
 bool ReadFrameGeometry(ISampleGrabber* tap, FrameGeometry* geometry)
 {
@@ -48,14 +48,14 @@ bool WritePicture(std::vector<BYTE>* frame, const FrameGeometry& g, const Pictur
         *error = path + ": the frame is shorter than its format says";
         return false;
     }
-    QImage picture = imaging::WrapFrame(frame->data(), g.width, g.height, g.stride, g.bitsPerPixel);
+    QImage picture = zoraz::imaging::WrapFrame(frame->data(), g.width, g.height, g.stride, g.bitsPerPixel);
     if (picture.isNull()) {
         *error = path + ": frames of " + std::to_string(g.bitsPerPixel) + " bits per pixel cannot be saved";
         return false;
     }
     if (options.timeStamp)
         DrawTimeStamp(&picture, options.now);
-    return imaging::SaveImage(picture, path, *options.encoder, imaging::kDefaultQuality, error);
+    return zoraz::imaging::SaveImage(picture, path, *options.encoder, zoraz::imaging::kDefaultQuality, error);
 }
 
-}  // namespace slowframe
+}  // namespace zoraz::timelapse

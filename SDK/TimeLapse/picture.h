@@ -9,7 +9,7 @@
 #include "platform/imaging/encoders.h"
 #include "platform/media/sample_grabber.h"
 
-namespace slowframe {
+namespace zoraz::timelapse {
 
 struct FrameGeometry {
     LONG width = 0;
@@ -27,7 +27,7 @@ bool ReadFrameGeometry(ISampleGrabber* tap, FrameGeometry* geometry);
 bool CopyLatestFrame(ISampleGrabber* tap, std::vector<BYTE>* frame);
 
 struct PictureOptions {
-    const imaging::ImageEncoder* encoder = nullptr;
+    const zoraz::imaging::ImageEncoder* encoder = nullptr;
     bool timeStamp = false;
     SYSTEMTIME now{};  // for the stamp
 };
@@ -37,4 +37,4 @@ struct PictureOptions {
 bool WritePicture(std::vector<BYTE>* frame, const FrameGeometry& geometry, const PictureOptions& options,
                   const std::string& path, std::string* error);
 
-}  // namespace slowframe
+}  // namespace zoraz::timelapse

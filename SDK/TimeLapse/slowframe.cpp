@@ -8,11 +8,11 @@ namespace {
 
 constexpr zoraz::ClassEntry kClasses[] = {
     {&CLSID_TimeLapse, "Zoraz.TimeLapse.1", "Zoraz.TimeLapse", "QBX Zoraz Time Lapse Capture",
-     &zoraz::CreateInstance<slowframe::TimeLapseModule>},
+     &zoraz::CreateInstance<zoraz::timelapse::TimeLapseModule>},
     {&CLSID_TLPropPage1, "Zoraz.TLPropPage1.1", "Zoraz.TLPropPage1", "QBX Zoraz Time Lapse Property Page 1",
-     &zoraz::CreateInstance<slowframe::IntervalPage>},
+     &zoraz::CreateInstance<zoraz::timelapse::IntervalPage>},
     {&CLSID_TLPropPage2, "Zoraz.TLPropPage2.1", "Zoraz.TLPropPage2", "QBX Zoraz Time Lapse Property Page 2",
-     &zoraz::CreateInstance<slowframe::OutputPage>},
+     &zoraz::CreateInstance<zoraz::timelapse::OutputPage>},
 };
 constexpr zoraz::ServerInfo kServer{kClasses, kModuleNameTimeLapse, zoraz::ServerKind::Module};
 

@@ -5,7 +5,7 @@
 
 #include "platform/imaging/frame_image.h"
 
-namespace slowframe {
+namespace zoraz::timelapse {
 
 std::string StampText(const SYSTEMTIME& t)
 {
@@ -17,9 +17,9 @@ std::string StampText(const SYSTEMTIME& t)
 void DrawTimeStamp(QImage* picture, const SYSTEMTIME& time)
 {
     // The face the stamp has always had where it is installed; else the serif face.
-    const imaging::TextStyle style{QStringLiteral("Times New Roman"), 12, true, 0xFF000000};
+    const zoraz::imaging::TextStyle style{QStringLiteral("Times New Roman"), 12, true, 0xFF000000};
     QPoint at(2 * picture->width() / 3, picture->height() - 15);
-    imaging::DrawText(picture, QString::fromStdString(StampText(time)), style, at);
+    zoraz::imaging::DrawText(picture, QString::fromStdString(StampText(time)), style, at);
 }
 
-}  // namespace slowframe
+}  // namespace zoraz::timelapse

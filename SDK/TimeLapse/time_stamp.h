@@ -8,11 +8,11 @@
 
 #include "platform/com/types.h"
 
-namespace slowframe {
+namespace zoraz::timelapse {
 
 std::string StampText(const SYSTEMTIME& time);
 
 // Draws the stamp for `time` into `picture`.
 void DrawTimeStamp(QImage* picture, const SYSTEMTIME& time);
 
-}  // namespace slowframe
+}  // namespace zoraz::timelapse

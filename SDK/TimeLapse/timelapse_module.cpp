@@ -14,7 +14,7 @@
 #include "platform/media/frame_tap.h"
 #include "platform/media/media.h"
 
-namespace slowframe {
+namespace zoraz::timelapse {
 namespace {
 
 constexpr const char* kStart = "Start";
@@ -42,11 +42,11 @@ HRESULT CopyText(const std::string& text, char* buffer)
 
 // The encoder a picture is written with: the chosen one when compression is on, else BMP, so
 // that a file's content always matches the "bmp" its name was given.
-const imaging::ImageEncoder* EncoderFor(bool useCompressor, REFCLSID chosen)
+const zoraz::imaging::ImageEncoder* EncoderFor(bool useCompressor, REFCLSID chosen)
 {
-    const imaging::ImageEncoder* encoder =
-        useCompressor ? imaging::FindEncoder(chosen) : imaging::FindEncoderByExtension("bmp");
-    return encoder ? encoder : &imaging::ImageEncoders().front();
+    const zoraz::imaging::ImageEncoder* encoder =
+        useCompressor ? zoraz::imaging::FindEncoder(chosen) : zoraz::imaging::FindEncoderByExtension("bmp");
+    return encoder ? encoder : &zoraz::imaging::ImageEncoders().front();
 }
 
 }  // namespace
@@ -62,10 +62,10 @@ HRESULT TimeLapseModule::Initialize(IZorazKernel* kernel)
     settings_ = TimeLapseSettings();
     pattern_ = "img%d.bmp";
     series_ = 0;
-    if (imaging::ImageEncoders().empty())
+    if (zoraz::imaging::ImageEncoders().empty())
         return E_FAIL;
     kernel_ = ComPtr<IZorazKernel>::Share(kernel);
-    settings_ = LoadTimeLapseSettings(imaging::ImageEncoders().front().clsid);
+    settings_ = LoadTimeLapseSettings(zoraz::imaging::ImageEncoders().front().clsid);
     RebuildPattern();
 
     HRESULT hr = FindVideo();
@@ -97,7 +97,7 @@ HRESULT TimeLapseModule::SpliceTap()
     if (SUCCEEDED(hr = MediaCreateInstance(CLSID_SampleGrabber, IID_IBaseFilter, filter.PutVoid())) &&
         SUCCEEDED(hr = filter.As(&tap)) && SUCCEEDED(hr = tap->SetOneShot(FALSE)) &&
         SUCCEEDED(hr = tap->SetBufferSamples(TRUE)) &&
-        SUCCEEDED(hr = media::SpliceIntoPreview(graph.Get(), nullptr, filter.Get()))) {
+        SUCCEEDED(hr = zoraz::media::SpliceIntoPreview(graph.Get(), nullptr, filter.Get()))) {
         tapFilter_ = std::move(filter);
         tap_ = std::move(tap);
     }
@@ -111,7 +111,7 @@ void TimeLapseModule::RemoveTap()
         return;
     ComPtr<IGraphBuilder> graph;
     if (SUCCEEDED(video_->LockFilterGraph(graph.Put(), FALSE))) {
-        media::RemoveFromPreview(graph.Get(), tapFilter_.Get());
+        zoraz::media::RemoveFromPreview(graph.Get(), tapFilter_.Get());
         video_->UnlockFilterGraph();
     } else {
         // The graph is running and cannot be rewired: the tap stays and passes frames through,
@@ -312,4 +312,4 @@ void TimeLapseModule::TakePicture()
     WritePicture(&frame, geometry, options, path, &error);
 }
 
-}  // namespace slowframe
+}  // namespace zoraz::timelapse

@@ -17,7 +17,7 @@
 
 struct IBaseFilter;
 
-namespace slowframe {
+namespace zoraz::timelapse {
 
 class TimeLapseModule final
     : public zoraz::ComObject<TimeLapseModule, IZorazTimeLapse, zoraz::Alias<IModule, IZorazTimeLapse>,
@@ -76,4 +76,4 @@ private:
     std::unique_ptr<zoraz::clock::WakeupTimer> timer_;
 };
 
-}  // namespace slowframe
+}  // namespace zoraz::timelapse

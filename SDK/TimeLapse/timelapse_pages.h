@@ -12,7 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-namespace slowframe {
+namespace zoraz::timelapse {
 
 class IntervalPage final : public zoraz::PropertyPage<IntervalPage, IZorazTimeLapse> {
 public:
@@ -42,11 +42,11 @@ private:
     void Browse();
 
     // Read once, when the page is made, as the list it shows.
-    std::vector<imaging::ImageEncoder> encoders_;
+    std::vector<zoraz::imaging::ImageEncoder> encoders_;
     QLineEdit* folder_ = nullptr;
     QLineEdit* template_ = nullptr;
     QCheckBox* useCompressor_ = nullptr;
     QComboBox* encoderList_ = nullptr;
 };
 
-}  // namespace slowframe
+}  // namespace zoraz::timelapse

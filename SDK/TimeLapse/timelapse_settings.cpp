@@ -6,7 +6,7 @@
 #include "framework/settings.h"
 #include "interfaces/module_names.h"
 
-namespace slowframe {
+namespace zoraz::timelapse {
 namespace {
 
 constexpr const char* kTime = "Time";
@@ -60,4 +60,4 @@ void SaveTimeLapseSettings(const TimeLapseSettings& s)
     key.WriteString(kCompressor, GuidToString(s.encoder));
 }
 
-}  // namespace slowframe
+}  // namespace zoraz::timelapse

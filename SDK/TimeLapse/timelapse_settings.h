@@ -6,7 +6,7 @@
 
 #include "platform/com/guid.h"
 
-namespace slowframe {
+namespace zoraz::timelapse {
 
 // The longest interval a timer can wait for in one piece, in seconds (about 24 days).
 inline constexpr LONG kMaxInterval = 2147483;
@@ -32,4 +32,4 @@ TimeLapseSettings LoadTimeLapseSettings(REFCLSID firstEncoder);
 // Writes every value. Failures are not reported: an unwritable key loses this run's changes.
 void SaveTimeLapseSettings(const TimeLapseSettings& settings);
 
-}  // namespace slowframe
+}  // namespace zoraz::timelapse

@@ -8,7 +8,7 @@
 
 #include "SDK/motion/motion_pages.h"
 
-namespace watchet {
+namespace zoraz::motion {
 namespace {
 
 QSlider* Slider(QWidget* parent, const char* name, int id, int low, int high)
@@ -115,4 +115,4 @@ HRESULT DetectionPage::OnApply(IMotionDetect* module)
     return S_OK;
 }
 
-}  // namespace watchet
+}  // namespace zoraz::motion

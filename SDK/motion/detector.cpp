@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-namespace watchet {
+namespace zoraz::motion {
 namespace {
 
 std::unique_ptr<uint8_t[]> Allocate(size_t size)
@@ -132,4 +132,4 @@ void Detector::Decide(uint32_t blobs, uint8_t* mask)
         std::memset(mask, 0, frameSize_);
 }
 
-}  // namespace watchet
+}  // namespace zoraz::motion

@@ -16,7 +16,7 @@
 
 #include "SDK/motion/frame_analysis.h"
 
-namespace watchet {
+namespace zoraz::motion {
 
 // The detector's settings as the worker sees them; the apartment writes them.
 struct SharedSettings {
@@ -113,4 +113,4 @@ private:
     uint32_t lastBlobs_ = 0;
 };
 
-}  // namespace watchet
+}  // namespace zoraz::motion

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <new>
 
-namespace watchet {
+namespace zoraz::motion {
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "pixel words assume byte 0 in the low bits");
@@ -213,4 +213,4 @@ uint32_t FrameAnalyser::Analyse(const uint8_t* current, uint8_t* reference, uint
     return blobs;
 }
 
-}  // namespace watchet
+}  // namespace zoraz::motion

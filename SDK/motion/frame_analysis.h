@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace watchet {
+namespace zoraz::motion {
 
 // The frame layout the tap reads from the preview's media type. Rows are packed: a row is
 // width × bytes per pixel long.
@@ -74,4 +74,4 @@ void OrMask(uint8_t* frame, const uint8_t* mask, size_t size);
 // nothing can (a threshold of 255 or more: no difference of bytes reaches it).
 uint32_t ChangeLimit(uint32_t threshold);
 
-}  // namespace watchet
+}  // namespace zoraz::motion

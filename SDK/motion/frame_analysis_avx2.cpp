@@ -11,7 +11,7 @@
 
 #define WATCHET_AVX2 __attribute__((target("avx2,popcnt")))
 
-namespace watchet::avx2 {
+namespace zoraz::motion::avx2 {
 namespace {
 
 // The eight change bytes (1 or 0) of an 8-bit movemask.
@@ -194,11 +194,11 @@ WATCHET_AVX2 uint32_t Scan8(const uint8_t* changed, uint8_t* mask, size_t w, siz
     return blobs;
 }
 
-}  // namespace watchet::avx2
+}  // namespace zoraz::motion::avx2
 
 #else
 
-namespace watchet::avx2 {
+namespace zoraz::motion::avx2 {
 bool Available() { return false; }
 size_t ChangeRow32(const uint8_t*, uint8_t*, uint8_t*, size_t, uint32_t) { return 0; }
 size_t ChangeRow24(const uint8_t*, uint8_t*, uint8_t*, size_t, uint32_t) { return 0; }
@@ -217,6 +217,6 @@ uint32_t Scan8(const uint8_t*, uint8_t*, size_t, size_t, size_t, uint32_t, size_
     *done = 0;
     return 0;
 }
-}  // namespace watchet::avx2
+}  // namespace zoraz::motion::avx2
 
 #endif

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace watchet::avx2 {
+namespace zoraz::motion::avx2 {
 
 bool Available();
 
@@ -26,4 +26,4 @@ uint32_t Scan24(const uint8_t* changed, uint8_t* mask, size_t w, size_t from, si
 uint32_t Scan8(const uint8_t* changed, uint8_t* mask, size_t w, size_t from, size_t to, uint32_t phase,
                size_t* done);
 
-}  // namespace watchet::avx2
+}  // namespace zoraz::motion::avx2

@@ -3,7 +3,7 @@
 #include "SDK/motion/motion_module.h"
 #include "platform/media/frame_tap.h"
 
-namespace watchet {
+namespace zoraz::motion {
 
 HRESULT MotionModule::SpliceTap()
 {
@@ -18,7 +18,7 @@ HRESULT MotionModule::SpliceTap()
     ComPtr<IGraphBuilder> graph;
     if (FAILED(hr = video_->LockFilterGraph(graph.Put(), FALSE)))
         return hr;
-    hr = media::SpliceIntoPreview(graph.Get(), nullptr, tap_.Get());
+    hr = zoraz::media::SpliceIntoPreview(graph.Get(), nullptr, tap_.Get());
     video_->UnlockFilterGraph();
     if (FAILED(hr))
         return hr;
@@ -46,8 +46,8 @@ void MotionModule::RemoveTap()
     ComPtr<IGraphBuilder> graph;
     if (FAILED(video_->LockFilterGraph(graph.Put(), FALSE)))
         return;
-    media::RemoveFromPreview(graph.Get(), tap_.Get());
+    zoraz::media::RemoveFromPreview(graph.Get(), tap_.Get());
     video_->UnlockFilterGraph();
 }
 
-}  // namespace watchet
+}  // namespace zoraz::motion

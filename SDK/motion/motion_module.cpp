@@ -9,7 +9,7 @@
 #include "interfaces/module_names.h"
 #include "platform/com/taskmem.h"
 
-namespace watchet {
+namespace zoraz::motion {
 namespace {
 
 constexpr const char* kVerbs[] = {"Start", "Stop", "Calibrate"};
@@ -338,4 +338,4 @@ void MotionModule::WorkerLoop()
     }
 }
 
-}  // namespace watchet
+}  // namespace zoraz::motion

@@ -22,7 +22,7 @@
 #include "interfaces/video.h"
 #include "platform/media/media.h"
 
-namespace watchet {
+namespace zoraz::motion {
 
 class MotionModule final : public zoraz::ComObject<MotionModule, IMotionDetect, zoraz::Alias<IModule, IMotionDetect>,
                                                    ISpecifyPropertyPages, IModuleCommands, ISampleGrabberCB>,
@@ -111,4 +111,4 @@ private:
     std::unique_ptr<QObject> apartment_;
 };
 
-}  // namespace watchet
+}  // namespace zoraz::motion

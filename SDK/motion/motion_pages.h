@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 
-namespace watchet {
+namespace zoraz::motion {
 
 class DetectionPage final : public zoraz::PropertyPage<DetectionPage, IMotionDetect> {
 public:
@@ -52,4 +52,4 @@ private:
     QPushButton* browse_ = nullptr;
 };
 
-}  // namespace watchet
+}  // namespace zoraz::motion

@@ -8,7 +8,7 @@
 #include "framework/settings.h"
 #include "interfaces/module_names.h"
 
-namespace watchet {
+namespace zoraz::motion {
 
 std::string DocumentsFolder()
 {
@@ -55,4 +55,4 @@ void SaveMotionSettings(const MotionSettings& settings)
     key.WriteString(kSaveFolderValue, settings.saveFolder);
 }
 
-}  // namespace watchet
+}  // namespace zoraz::motion

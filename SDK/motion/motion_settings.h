@@ -7,7 +7,7 @@
 
 #include "platform/com/types.h"
 
-namespace watchet {
+namespace zoraz::motion {
 
 // A path and its terminator: longer folders are refused.
 inline constexpr size_t kPathSize = 260;
@@ -54,4 +54,4 @@ void SaveMotionSettings(const MotionSettings& settings);
 // The user's documents folder, created when missing.
 std::string DocumentsFolder();
 
-}  // namespace watchet
+}  // namespace zoraz::motion

@@ -3,17 +3,17 @@
 
 #include <cstdio>
 
-namespace watchet {
+namespace zoraz::motion {
 
-ChosenEncoder ChooseEncoder(const std::vector<imaging::ImageEncoder>& encoders)
+ChosenEncoder ChooseEncoder(const std::vector<zoraz::imaging::ImageEncoder>& encoders)
 {
     for (const char* mime : {"image/png", "image/bmp"})
-        for (const imaging::ImageEncoder& e : encoders)
+        for (const zoraz::imaging::ImageEncoder& e : encoders)
             if (e.mimeType == mime)
                 return {&e, mime + 6};  // "png", "bmp"
     if (encoders.empty())
         return {};
-    const imaging::ImageEncoder& first = encoders.front();
+    const zoraz::imaging::ImageEncoder& first = encoders.front();
     std::string extension = first.extensions.substr(0, first.extensions.find(';'));
     extension = extension.size() > 2 ? extension.substr(2, 7) : std::string();
     return {&first, extension};
@@ -39,4 +39,4 @@ bool EnoughSpace(uint64_t freeBytes, int32_t spaceLimitMb)
     return freeBytes > limit;
 }
 
-}  // namespace watchet
+}  // namespace zoraz::motion

@@ -9,16 +9,16 @@
 #include "platform/com/types.h"
 #include "platform/imaging/encoders.h"
 
-namespace watchet {
+namespace zoraz::motion {
 
 struct ChosenEncoder {
-    const imaging::ImageEncoder* encoder = nullptr;  // null: the list was empty
+    const zoraz::imaging::ImageEncoder* encoder = nullptr;  // null: the list was empty
     std::string extension;                           // "png", "bmp", or the first one's own
 };
 
 // PNG when there is one, else BMP, else the first of the list with the first of its
 // extensions (without "*.", at most 7 characters).
-ChosenEncoder ChooseEncoder(const std::vector<imaging::ImageEncoder>& encoders);
+ChosenEncoder ChooseEncoder(const std::vector<zoraz::imaging::ImageEncoder>& encoders);
 
 // "YYYY-MM-DD" and "hh-mm-ss-mmm.<extension>" of a local time.
 std::string DayFolderName(const SYSTEMTIME& time);
@@ -28,4 +28,4 @@ std::string PictureFileName(const SYSTEMTIME& time, const std::string& extension
 // largest one works on disks of any size; a negative limit asks for nothing).
 bool EnoughSpace(uint64_t freeBytes, int32_t spaceLimitMb);
 
-}  // namespace watchet
+}  // namespace zoraz::motion

@@ -9,11 +9,11 @@
 #include "platform/imaging/frame_image.h"
 #include "platform/imaging/save_image.h"
 
-namespace watchet {
+namespace zoraz::motion {
 
 bool PictureSaver::ChooseEncoder()
 {
-    chosen_ = watchet::ChooseEncoder(imaging::ImageEncoders());
+    chosen_ = zoraz::motion::ChooseEncoder(zoraz::imaging::ImageEncoders());
     return chosen_.encoder != nullptr;
 }
 
@@ -146,14 +146,14 @@ void PictureSaver::Write(const Job& job)
     const fs::path file = day / PictureFileName(job.time, chosen_.extension);
     const std::string path = file.string();
     const int stride = static_cast<int>(geometry_.RowLength());
-    QImage image = imaging::WrapFrame(job.bytes.data(), static_cast<int>(geometry_.width),
+    QImage image = zoraz::imaging::WrapFrame(job.bytes.data(), static_cast<int>(geometry_.width),
                                       static_cast<int>(geometry_.height), stride,
                                       static_cast<int>(geometry_.bitsPerPixel));
-    const int quality = chosen_.extension == "png" ? imaging::kFastPngQuality : imaging::kDefaultQuality;
-    if (path.size() < 260 && !image.isNull() && imaging::SaveImage(image, path, *chosen_.encoder, quality, nullptr))
+    const int quality = chosen_.extension == "png" ? zoraz::imaging::kFastPngQuality : zoraz::imaging::kDefaultQuality;
+    if (path.size() < 260 && !image.isNull() && zoraz::imaging::SaveImage(image, path, *chosen_.encoder, quality, nullptr))
         written_.fetch_add(1);
     else
         failed_.fetch_add(1);
 }
 
-}  // namespace watchet
+}  // namespace zoraz::motion

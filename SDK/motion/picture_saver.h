@@ -20,7 +20,7 @@
 #include "SDK/motion/frame_analysis.h"
 #include "SDK/motion/picture_rules.h"
 
-namespace watchet {
+namespace zoraz::motion {
 
 class PictureSaver {
 public:
@@ -80,4 +80,4 @@ private:
     std::atomic<uint32_t> written_{0}, dropped_{0}, failed_{0};
 };
 
-}  // namespace watchet
+}  // namespace zoraz::motion

@@ -10,7 +10,7 @@
 #include "SDK/motion/motion_pages.h"
 #include "SDK/motion/motion_settings.h"
 
-namespace watchet {
+namespace zoraz::motion {
 namespace {
 
 QLineEdit* Edit(QWidget* parent, const char* name, int id)
@@ -106,4 +106,4 @@ HRESULT SavingPage::OnApply(IMotionDetect* module)
     return S_OK;
 }
 
-}  // namespace watchet
+}  // namespace zoraz::motion

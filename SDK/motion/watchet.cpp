@@ -8,11 +8,11 @@ namespace {
 
 constexpr zoraz::ClassEntry kClasses[] = {
     {&CLSID_MotionDetect, "Zoraz.MotionDetect.1", "Zoraz.MotionDetect", "QBX Zoraz Motion Detection",
-     &zoraz::CreateInstance<watchet::MotionModule>},
+     &zoraz::CreateInstance<zoraz::motion::MotionModule>},
     {&CLSID_MDPropPage1, "Zoraz.MDPropPage1.1", "Zoraz.MDPropPage1", "QBX Zoraz Motion Detection Property Page 1",
-     &zoraz::CreateInstance<watchet::DetectionPage>},
+     &zoraz::CreateInstance<zoraz::motion::DetectionPage>},
     {&CLSID_MDPropPage2, "Zoraz.MDPropPage2.1", "Zoraz.MDPropPage2", "QBX Zoraz Motion Detection Property Page 2",
-     &zoraz::CreateInstance<watchet::SavingPage>},
+     &zoraz::CreateInstance<zoraz::motion::SavingPage>},
 };
 constexpr zoraz::ServerInfo kServer{kClasses, kModuleNameMotionDetect, zoraz::ServerKind::Module};
 

@@ -3,7 +3,7 @@
 
 #include "platform/clock/local_time.h"
 
-namespace ticklet {
+namespace zoraz::timer {
 namespace {
 
 using zoraz::clock::SystemTimeToTicks;
@@ -131,4 +131,4 @@ uint64_t WakeupDelayMs(int64_t best)
     return ms > kWakeupLeadMs ? ms - kWakeupLeadMs : 0;
 }
 
-}  // namespace ticklet
+}  // namespace zoraz::timer

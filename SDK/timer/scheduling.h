@@ -8,7 +8,7 @@
 
 #include "SDK/timer/timer_list.h"
 
-namespace ticklet {
+namespace zoraz::timer {
 
 // A timer is due within one second on either side of now.
 inline constexpr int64_t kDueWindow = 10'000'000;
@@ -54,4 +54,4 @@ PassResult RunSchedulingPass(TimerList& list, int64_t now, FiredExpiries& fired,
 // The wake-up delay for a pass result: a second before the nearest expiry, never negative.
 uint64_t WakeupDelayMs(int64_t best);
 
-}  // namespace ticklet
+}  // namespace zoraz::timer

@@ -7,9 +7,9 @@
 namespace {
 
 constexpr zoraz::ClassEntry kClasses[] = {
-    {&CLSID_Timer, "Zoraz.Timer.1", "Zoraz.Timer", "QBX Zoraz Timer", &zoraz::CreateInstance<ticklet::TimerModule>},
+    {&CLSID_Timer, "Zoraz.Timer.1", "Zoraz.Timer", "QBX Zoraz Timer", &zoraz::CreateInstance<zoraz::timer::TimerModule>},
     {&CLSID_TmrPropPage1, "Zoraz.TmrPropPage1.1", "Zoraz.TmrPropPage1", "QBX Zoraz Timer Property Page",
-     &zoraz::CreateInstance<ticklet::TimerPage>},
+     &zoraz::CreateInstance<zoraz::timer::TimerPage>},
 };
 constexpr zoraz::ServerInfo kServer{kClasses, kModuleNameTimer, zoraz::ServerKind::Module};
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace ticklet {
+namespace zoraz::timer {
 namespace {
 
 class Writer {
@@ -86,4 +86,4 @@ std::vector<TimerRecord> DecodeTimerRecords(std::span<const uint8_t> bytes, uint
     return records;
 }
 
-}  // namespace ticklet
+}  // namespace zoraz::timer

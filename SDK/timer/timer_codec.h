@@ -8,7 +8,7 @@
 
 #include "interfaces/timer.h"
 
-namespace ticklet {
+namespace zoraz::timer {
 
 inline constexpr size_t kStoredRecordSize = 40;
 
@@ -18,4 +18,4 @@ std::vector<uint8_t> EncodeTimerRecords(std::span<const TimerRecord> records);
 // fewer records, never bytes from past its end.
 std::vector<TimerRecord> DecodeTimerRecords(std::span<const uint8_t> bytes, uint32_t count);
 
-}  // namespace ticklet
+}  // namespace zoraz::timer

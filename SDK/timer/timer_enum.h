@@ -7,7 +7,7 @@
 #include "interfaces/timer.h"
 #include "platform/com/enumerator.h"
 
-namespace ticklet {
+namespace zoraz::timer {
 
 struct TimerRecordTraits {
     using Interface = IEnumZorazTimers;
@@ -26,4 +26,4 @@ struct TimerRecordTraits {
 
 using TimerEnum = zoraz::com::Enumerator<TimerRecordTraits, zoraz::ComObject>;
 
-}  // namespace ticklet
+}  // namespace zoraz::timer

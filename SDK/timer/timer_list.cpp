@@ -3,7 +3,7 @@
 
 #include <new>
 
-namespace ticklet {
+namespace zoraz::timer {
 
 long TimerList::Find(ULONG id) const
 {
@@ -79,4 +79,4 @@ std::vector<ULONG> TimerList::LiveIds() const
     return ids;
 }
 
-}  // namespace ticklet
+}  // namespace zoraz::timer

@@ -8,7 +8,7 @@
 
 #include "interfaces/timer.h"
 
-namespace ticklet {
+namespace zoraz::timer {
 
 inline constexpr size_t kGrowBy = 8;
 
@@ -47,4 +47,4 @@ private:
     size_t live_ = 0;
 };
 
-}  // namespace ticklet
+}  // namespace zoraz::timer

@@ -11,7 +11,7 @@
 #include "interfaces/module_names.h"
 #include "platform/clock/local_time.h"
 
-namespace ticklet {
+namespace zoraz::timer {
 namespace {
 
 constexpr uint64_t kEnableDelayMs = 1000;
@@ -298,4 +298,4 @@ void TimerModule::OnWakeup()
         SchedulingPass();
 }
 
-}  // namespace ticklet
+}  // namespace zoraz::timer

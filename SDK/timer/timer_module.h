@@ -12,7 +12,7 @@
 #include "interfaces/timer.h"
 #include "platform/clock/wakeup_timer.h"
 
-namespace ticklet {
+namespace zoraz::timer {
 
 class TimerModule final : public zoraz::ComObject<TimerModule, IZorazTimer, zoraz::Alias<IModule, IZorazTimer>,
                                                   ISpecifyPropertyPages> {
@@ -69,4 +69,4 @@ private:
     bool passRequested_ = false;
 };
 
-}  // namespace ticklet
+}  // namespace zoraz::timer

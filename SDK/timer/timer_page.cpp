@@ -16,7 +16,7 @@
 #include "framework/ui/message_box.h"
 #include "platform/clock/local_time.h"
 
-namespace ticklet {
+namespace zoraz::timer {
 namespace {
 
 // Control ids of the page, kept as each widget's "controlId" property.
@@ -339,4 +339,4 @@ void TimerPage::OnDestroy()
     recordDirty_ = false;
 }
 
-}  // namespace ticklet
+}  // namespace zoraz::timer

@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QTimeEdit;
 
-namespace ticklet {
+namespace zoraz::timer {
 
 class TimerPage final : public zoraz::PropertyPage<TimerPage, IZorazTimer> {
 public:
@@ -65,4 +65,4 @@ private:
     QCheckBox* enable_ = nullptr;
 };
 
-}  // namespace ticklet
+}  // namespace zoraz::timer

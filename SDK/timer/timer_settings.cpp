@@ -5,7 +5,7 @@
 #include "framework/settings.h"
 #include "interfaces/module_names.h"
 
-namespace ticklet {
+namespace zoraz::timer {
 namespace {
 
 constexpr const char* kNextId = "NextID";
@@ -59,4 +59,4 @@ void StoreTimerSettings(const TimerSettings& settings)
     key.WriteDword(kEnabled, settings.enabled ? 1 : 0);
 }
 
-}  // namespace ticklet
+}  // namespace zoraz::timer

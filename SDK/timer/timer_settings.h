@@ -6,7 +6,7 @@
 
 #include "interfaces/timer.h"
 
-namespace ticklet {
+namespace zoraz::timer {
 
 struct TimerSettings {
     ULONG nextId = 1;
@@ -30,4 +30,4 @@ void SaveTimerSettings(const TimerSettings& settings);
 // NumTimers: either way it finds exactly the old list or exactly the new one. Enabled last.
 void StoreTimerSettings(const TimerSettings& settings);
 
-}  // namespace ticklet
+}  // namespace zoraz::timer

@@ -21,7 +21,7 @@ namespace {
 constexpr uint32_t kWidth = 1920, kHeight = 1080;
 constexpr int kRuns = 61;
 
-using watchet::FrameGeometry;
+using zoraz::motion::FrameGeometry;
 
 // A gradient background with a ball of radius 90 centred at (cx, cy), plus noise of ±6.
 std::vector<uint8_t> Scene(const FrameGeometry& g, int cx, int cy, std::mt19937& random)
@@ -104,7 +104,7 @@ void Measure(uint32_t bits)
     const std::vector<uint8_t> before = Scene(g, 700, 500, random);
     const std::vector<uint8_t> current = Scene(g, 760, 520, random);
     std::vector<uint8_t> reference(before.size()), mask(before.size());
-    watchet::FrameAnalyser analyser;
+    zoraz::motion::FrameAnalyser analyser;
     if (!analyser.Prepare(g)) {
         std::printf("motion %ux%ux%u: out of memory\n", kWidth, kHeight, bits);
         return;
@@ -120,7 +120,7 @@ void Measure(uint32_t bits)
 
 // The streaming thread's share of a frame: a frame handed to the worker costs a copy and the
 // overlay's OR; a frame between two analysed ones costs the OR alone.
-class IdleHost final : public watchet::DetectorHost {
+class IdleHost final : public zoraz::motion::DetectorHost {
 public:
     void FrameReady() override {}
     void SaveFrame(const uint8_t*, size_t) override {}
@@ -131,7 +131,7 @@ void MeasureCallback()
 {
     const FrameGeometry g{kWidth, kHeight, 32};
     IdleHost host;
-    watchet::Detector detector(&host);
+    zoraz::motion::Detector detector(&host);
     if (!detector.Prepare(g))
         return;
     detector.settings.skip.store(1);

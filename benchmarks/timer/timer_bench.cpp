@@ -38,12 +38,12 @@ TimerRecord Make(int i, int64_t now, int64_t behind)
     return r;
 }
 
-ticklet::TimerList MakeList(int64_t now, int64_t behind)
+zoraz::timer::TimerList MakeList(int64_t now, int64_t behind)
 {
     std::vector<TimerRecord> records;
     for (int i = 0; i < kTimers; ++i)
         records.push_back(Make(i, now, behind));
-    ticklet::TimerList list;
+    zoraz::timer::TimerList list;
     list.Load(std::move(records));
     return list;
 }
@@ -51,11 +51,11 @@ ticklet::TimerList MakeList(int64_t now, int64_t behind)
 void BM_PassSteadyState(benchmark::State& state)
 {
     const int64_t now = Start();
-    ticklet::TimerList list = MakeList(now, 3600 * kTicksPerSecond);
-    ticklet::FiredExpiries fired;
-    ticklet::RunSchedulingPass(list, now, fired, [](ULONG) {});  // catch up once
+    zoraz::timer::TimerList list = MakeList(now, 3600 * kTicksPerSecond);
+    zoraz::timer::FiredExpiries fired;
+    zoraz::timer::RunSchedulingPass(list, now, fired, [](ULONG) {});  // catch up once
     for (auto _ : state) {
-        ticklet::PassResult result = ticklet::RunSchedulingPass(list, now, fired, [](ULONG) {});
+        zoraz::timer::PassResult result = zoraz::timer::RunSchedulingPass(list, now, fired, [](ULONG) {});
         benchmark::DoNotOptimize(result);
     }
     state.SetItemsProcessed(state.iterations() * kTimers);
@@ -66,13 +66,13 @@ void BM_PassWithCatchUp(benchmark::State& state)
 {
     const int64_t now = Start();
     const int64_t behind = state.range(0) * 24 * 3600 * kTicksPerSecond;
-    const ticklet::TimerList original = MakeList(now, behind);
+    const zoraz::timer::TimerList original = MakeList(now, behind);
     for (auto _ : state) {
         state.PauseTiming();
-        ticklet::TimerList list = original;
-        ticklet::FiredExpiries fired;
+        zoraz::timer::TimerList list = original;
+        zoraz::timer::FiredExpiries fired;
         state.ResumeTiming();
-        ticklet::PassResult result = ticklet::RunSchedulingPass(list, now, fired, [](ULONG) {});
+        zoraz::timer::PassResult result = zoraz::timer::RunSchedulingPass(list, now, fired, [](ULONG) {});
         benchmark::DoNotOptimize(result);
     }
     state.SetItemsProcessed(state.iterations() * kTimers);

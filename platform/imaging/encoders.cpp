@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace imaging {
+namespace zoraz::imaging {
 namespace {
 
 constexpr CLSID EncoderId(uint32_t first)
@@ -81,4 +81,4 @@ std::string FirstExtension(const ImageEncoder& encoder)
     return std::string(first.substr(std::min<size_t>(2, first.size())));
 }
 
-}  // namespace imaging
+}  // namespace zoraz::imaging

@@ -11,7 +11,7 @@
 
 #include "platform/com/guid.h"
 
-namespace imaging {
+namespace zoraz::imaging {
 
 struct ImageEncoder {
     CLSID clsid;
@@ -35,4 +35,4 @@ const ImageEncoder* FindEncoderByExtension(std::string_view extension);
 // The first extension of `encoder` without "*." ("JPG" for "*.JPG;*.JPEG;...").
 std::string FirstExtension(const ImageEncoder& encoder);
 
-}  // namespace imaging
+}  // namespace zoraz::imaging

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QPainter>
 
-namespace imaging {
+namespace zoraz::imaging {
 namespace {
 
 struct Layout {
@@ -61,4 +61,4 @@ bool DrawText(QImage* image, const QString& text, const TextStyle& style, QPoint
     return true;
 }
 
-}  // namespace imaging
+}  // namespace zoraz::imaging

@@ -8,7 +8,7 @@
 #include <QPoint>
 #include <QString>
 
-namespace imaging {
+namespace zoraz::imaging {
 
 // Wraps the bytes of one frame as an image without copying them. `bitsPerPixel` 32 is B, G, R,
 // unused (the preview's 32-bit layout), 24 is B, G, R, 8 is one grey level per pixel; rows are
@@ -31,4 +31,4 @@ struct TextStyle {
 // image.
 bool DrawText(QImage* image, const QString& text, const TextStyle& style, QPoint at);
 
-}  // namespace imaging
+}  // namespace zoraz::imaging

@@ -7,7 +7,7 @@
 
 #include "platform/files/durable_file.h"
 
-namespace imaging {
+namespace zoraz::imaging {
 
 bool SaveImage(const QImage& image, const std::string& path, const ImageEncoder& encoder, int quality,
                std::string* error)
@@ -31,4 +31,4 @@ bool SaveImage(const QImage& image, const std::string& path, const ImageEncoder&
     return WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), error);
 }
 
-}  // namespace imaging
+}  // namespace zoraz::imaging

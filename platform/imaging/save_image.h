@@ -8,7 +8,7 @@
 
 #include "platform/imaging/encoders.h"
 
-namespace imaging {
+namespace zoraz::imaging {
 
 // `quality` -1 is the encoder's default. Otherwise 0 to 100: for JPEG the picture quality; for
 // PNG the trade of size for speed (100 stores without compression, kFastPngQuality compresses
@@ -22,4 +22,4 @@ inline constexpr int kFastPngQuality = 89;
 bool SaveImage(const QImage& image, const std::string& path, const ImageEncoder& encoder,
                int quality, std::string* error);
 
-}  // namespace imaging
+}  // namespace zoraz::imaging

@@ -6,7 +6,7 @@
 #include "platform/media/filters.h"
 #include "platform/media/media.h"
 
-namespace media {
+namespace zoraz::media {
 namespace {
 
 bool Matches(const Pin* pin, PIN_DIRECTION direction, const GUID* category, const GUID* type)
@@ -231,4 +231,4 @@ HRESULT CreateFilterGraph(IGraphBuilder** out)
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-}  // namespace media
+}  // namespace zoraz::media

@@ -11,7 +11,7 @@
 
 #include "platform/media/media_types.h"
 
-namespace media {
+namespace zoraz::media {
 namespace {
 
 inline constexpr HRESULT E_ABORT = static_cast<HRESULT>(0x80004004);
@@ -171,4 +171,4 @@ HRESULT CopyRecording(const std::string& from, const std::string& to,
     return S_OK;
 }
 
-}  // namespace media
+}  // namespace zoraz::media

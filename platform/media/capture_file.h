@@ -7,7 +7,7 @@
 
 #include "platform/com/hresult.h"
 
-namespace media {
+namespace zoraz::media {
 
 // Creates `path` when needed and reserves `bytes` of disk for it; the content is kept.
 HRESULT PreallocateFile(const std::string& path, unsigned long long bytes);
@@ -25,4 +25,4 @@ using WriteFn = std::function<ssize_t(int fd, const void* data, size_t size)>;
 HRESULT CopyRecording(const std::string& from, const std::string& to,
                       const std::function<bool(int)>& progress, const WriteFn& write = {});
 
-}  // namespace media
+}  // namespace zoraz::media

@@ -8,7 +8,7 @@
 #include "platform/com/taskmem.h"
 #include "platform/media/media.h"
 
-namespace media {
+namespace zoraz::media {
 namespace {
 
 inline constexpr HRESULT VFW_E_INVALIDMEDIATYPE = static_cast<HRESULT>(0x80040200);
@@ -320,4 +320,4 @@ HRESULT CreateAudioCaptureFilter(GstDevice* device, IBaseFilter** filter)
     return Create<AudioCaptureFilter>(device, filter);
 }
 
-}  // namespace media
+}  // namespace zoraz::media

@@ -12,7 +12,7 @@
 #include "platform/media/list_enumerator.h"
 #include "platform/media/object.h"
 
-namespace media {
+namespace zoraz::media {
 namespace {
 
 using zoraz::com::Utf16ToUtf8;
@@ -381,19 +381,19 @@ std::vector<ComPtr<IMoniker>> ListCategory(REFCLSID category)
     return list;
 }
 
-}  // namespace media
+}  // namespace zoraz::media
 
 HRESULT CreateBindCtx(DWORD, IBindCtx** context)
 {
     if (context == nullptr)
         return E_POINTER;
-    *context = media::BindContext::Make().Detach();
+    *context = zoraz::media::BindContext::Make().Detach();
     return *context ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT MkParseDisplayName(IBindCtx*, LPCOLESTR name, ULONG* eaten, IMoniker** moniker)
 {
-    using namespace media;
+    using namespace zoraz::media;
     if (name == nullptr || moniker == nullptr)
         return E_POINTER;
     *moniker = nullptr;

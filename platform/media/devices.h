@@ -80,7 +80,7 @@ HRESULT CreateBindCtx(DWORD reserved, IBindCtx** context);
 // not a display name of this layer. The device need not be present: binding tells.
 HRESULT MkParseDisplayName(IBindCtx* context, LPCOLESTR name, ULONG* eaten, IMoniker** moniker);
 
-namespace media {
+namespace zoraz::media {
 
 // UTF-8 helpers over the calls above, for code that stores names as 8-bit text.
 std::string FriendlyName(IMoniker* moniker);  // empty when unknown
@@ -89,4 +89,4 @@ HRESULT ParseDisplayName(std::string_view utf8, IMoniker** moniker);
 // Every moniker of a category, in enumeration order.
 std::vector<ComPtr<IMoniker>> ListCategory(REFCLSID category);
 
-}  // namespace media
+}  // namespace zoraz::media

@@ -11,7 +11,7 @@
 #include "platform/media/filters.h"
 #include "platform/media/media_type_convert.h"
 
-namespace media {
+namespace zoraz::media {
 namespace {
 
 constexpr GstClockTime kStateTimeout = 5 * GST_SECOND;
@@ -436,4 +436,4 @@ bool SourceFailed(IGraphBuilder* graph)
     return impl != nullptr && impl->SourceFailed();
 }
 
-}  // namespace media
+}  // namespace zoraz::media

@@ -9,7 +9,7 @@
 
 #include "platform/media/pin_filter.h"
 
-namespace media {
+namespace zoraz::media {
 
 class FilterGraph final : public ImplBase, public Object<FilterGraph, IGraphBuilder, IMediaControl> {
 public:
@@ -68,4 +68,4 @@ private:
     std::function<void()> sourceErrorListener_;
 };
 
-}  // namespace media
+}  // namespace zoraz::media

@@ -5,7 +5,7 @@
 
 #include "platform/media/graph.h"
 
-namespace media {
+namespace zoraz::media {
 
 // A capture device's filter: pins "Capture" (PIN_CATEGORY_CAPTURE) and, for pictures,
 // "Preview" (PIN_CATEGORY_PREVIEW), each behind a gate; IAMStreamConfig on both. Opens the
@@ -31,12 +31,12 @@ void RegisterGrabberElement();
 // Registers the virtual device provider (once, at start-up).
 void RegisterVirtualDeviceProvider();
 
-}  // namespace media
+}  // namespace zoraz::media
 
 struct ICreateDevEnum;
-namespace media {
+namespace zoraz::media {
 // The system device enumerator and the capture graph builder.
 HRESULT CreateSystemDeviceEnum(ICreateDevEnum** out);
 HRESULT CreateCaptureGraphBuilder(ICaptureGraphBuilder2** out);
 HRESULT CreateFilterGraph(IGraphBuilder** out);
-}  // namespace media
+}  // namespace zoraz::media

@@ -13,7 +13,7 @@
 
 #include "platform/com/types.h"
 
-namespace media {
+namespace zoraz::media {
 
 // The picture inside the owner window. Made, used and destroyed on the user-interface thread.
 class VideoSurface {
@@ -49,4 +49,4 @@ struct FrameSlot {
 // Called on the streaming thread with a frame in BGRx; copies it and asks the UI thread to show it.
 void DeliverFrame(const std::shared_ptr<FrameSlot>& slot, QImage frame);
 
-}  // namespace media
+}  // namespace zoraz::media

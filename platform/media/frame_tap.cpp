@@ -5,7 +5,7 @@
 #include "platform/com/comptr.h"
 #include "platform/media/media.h"
 
-namespace media {
+namespace zoraz::media {
 namespace {
 
 // The first pin of `filter` that points `direction`.
@@ -92,4 +92,4 @@ HRESULT RemoveFromPreview(IGraphBuilder* graph, IBaseFilter* tap)
     return hr;
 }
 
-}  // namespace media
+}  // namespace zoraz::media

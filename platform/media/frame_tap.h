@@ -2,7 +2,7 @@
 // taking it out again: the one way the frame taps (motion detection, time-lapse) do both.
 //
 //   ComPtr<IGraphBuilder> graph;  video->LockFilterGraph(graph.Put(), FALSE);
-//   HRESULT hr = media::SpliceIntoPreview(graph.Get(), nullptr, tap.Get());
+//   HRESULT hr = zoraz::media::SpliceIntoPreview(graph.Get(), nullptr, tap.Get());
 //   video->UnlockFilterGraph();   // on failure too
 //
 // Both need the graph stopped (lent, or never run).
@@ -10,7 +10,7 @@
 
 #include "platform/media/graph.h"
 
-namespace media {
+namespace zoraz::media {
 
 // Puts `tap` (a sample grabber filter not yet in the graph) between the preview pin of the
 // filter named "VideoCapture" and the pin that pin fed, and adds it to the graph. `builder` may
@@ -24,4 +24,4 @@ HRESULT SpliceIntoPreview(IGraphBuilder* graph, ICaptureGraphBuilder2* builder, 
 // when the tap is not in the graph; on any other failure the tap stays where it was.
 HRESULT RemoveFromPreview(IGraphBuilder* graph, IBaseFilter* tap);
 
-}  // namespace media
+}  // namespace zoraz::media

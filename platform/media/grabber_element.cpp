@@ -5,7 +5,7 @@
 
 #include "platform/media/filters.h"
 
-namespace media {
+namespace zoraz::media {
 namespace {
 
 // GST_DEBUG=zorazgrabber:5 shows each frame the tap hands on or holds back.
@@ -82,4 +82,4 @@ void SetGrabberHandler(GstElement* element, GrabberHandler* handler)
     ZORAZ_GRABBER(element)->handler.store(handler);
 }
 
-}  // namespace media
+}  // namespace zoraz::media

@@ -5,7 +5,7 @@
 
 #include <gst/video/video.h>
 
-namespace media {
+namespace zoraz::media {
 
 class GrabberHandler {
 public:
@@ -20,4 +20,4 @@ protected:
 GstElement* CreateGrabberElement(GrabberHandler* handler);
 void SetGrabberHandler(GstElement* element, GrabberHandler* handler);
 
-}  // namespace media
+}  // namespace zoraz::media

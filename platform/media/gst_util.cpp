@@ -7,7 +7,7 @@
 
 #include "platform/media/filters.h"
 
-namespace media {
+namespace zoraz::media {
 
 bool EnvIs(const char* name, const char* value)
 {
@@ -44,4 +44,4 @@ GstPad* AddGhostPad(GstElement* bin, const char* name, GstPad* target)
     return ghost;
 }
 
-}  // namespace media
+}  // namespace zoraz::media

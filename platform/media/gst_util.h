@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace media {
+namespace zoraz::media {
 
 // Initialises GStreamer once per process and registers our own elements and, when asked for,
 // the virtual device provider.
@@ -50,4 +50,4 @@ GstPad* AddGhostPad(GstElement* bin, const char* name, GstPad* target);
 // Whether the environment variable is set to `value`.
 bool EnvIs(const char* name, const char* value);
 
-}  // namespace media
+}  // namespace zoraz::media

@@ -7,7 +7,7 @@
 #include "platform/media/devices.h"
 #include "platform/media/graph.h"
 
-namespace media {
+namespace zoraz::media {
 
 // `Enum` is the enumerator interface (IEnumPins, IEnumMoniker), `Element` what it hands out.
 template <class Enum, class Element>
@@ -27,4 +27,4 @@ struct ListTraits {
 using PinEnumerator = zoraz::com::Enumerator<ListTraits<IEnumPins, IPin>>;
 using MonikerEnumerator = zoraz::com::Enumerator<ListTraits<IEnumMoniker, IMoniker>>;
 
-}  // namespace media
+}  // namespace zoraz::media

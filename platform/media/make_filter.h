@@ -3,7 +3,7 @@
 
 #include "platform/media/pin_filter.h"
 
-namespace media {
+namespace zoraz::media {
 
 // Makes a filter of kind F over a fresh bin and builds its elements; *filter stays null on any
 // failure.
@@ -23,4 +23,4 @@ HRESULT MakeFilter(IBaseFilter** filter)
     return S_OK;
 }
 
-}  // namespace media
+}  // namespace zoraz::media

@@ -10,7 +10,7 @@
 #include "platform/media/filters.h"
 #include "platform/media/gst_util.h"
 
-namespace media {
+namespace zoraz::media {
 
 int ScreenBitsPerPixel()
 {
@@ -37,11 +37,11 @@ std::string CreateTempFile(std::string_view prefix)
     return pattern;
 }
 
-}  // namespace media
+}  // namespace zoraz::media
 
 HRESULT MediaCreateInstance(REFCLSID clsid, REFIID iid, void** out)
 {
-    using namespace media;
+    using namespace zoraz::media;
     if (out == nullptr)
         return E_POINTER;
     *out = nullptr;

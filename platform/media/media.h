@@ -22,7 +22,7 @@
 // and CLSID_FileWriter (IBaseFilter, IFileSinkFilter). REGDB_E_CLASSNOTREG for anything else.
 HRESULT MediaCreateInstance(REFCLSID clsid, REFIID iid, void** out);
 
-namespace media {
+namespace zoraz::media {
 
 // Bits per pixel of the screen's pixels: 32 on every true-colour display (even where the
 // colour depth is 24), else the depth. The preview pin is set to the matching RGB subtype.
@@ -43,4 +43,4 @@ bool SourceFailed(IGraphBuilder* graph);
 inline std::string ToUtf8(std::u16string_view text) { return zoraz::com::Utf16ToUtf8(text); }
 inline std::u16string ToUtf16(std::string_view text) { return zoraz::com::Utf8ToUtf16(text); }
 
-}  // namespace media
+}  // namespace zoraz::media

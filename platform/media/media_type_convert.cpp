@@ -10,7 +10,7 @@
 
 #include "platform/com/taskmem.h"
 
-namespace media {
+namespace zoraz::media {
 namespace {
 
 DWORD Fourcc(const char* text)
@@ -224,4 +224,4 @@ const char* PreviewFormatOf(const GUID& subtype)
     return nullptr;
 }
 
-}  // namespace media
+}  // namespace zoraz::media

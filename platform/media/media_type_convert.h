@@ -5,7 +5,7 @@
 
 #include "platform/media/media_types.h"
 
-namespace media {
+namespace zoraz::media {
 
 // Fills `type` (format block task-allocated) from fixed or unfixed caps (the first structure,
 // fixated). E_FAIL for empty caps.
@@ -22,4 +22,4 @@ void FrameRateOf(REFERENCE_TIME averageTimePerFrame, int* numerator, int* denomi
 // The GStreamer format name of an RGB preview subtype ("BGRx", "BGR", "GRAY8"); null otherwise.
 const char* PreviewFormatOf(const GUID& subtype);
 
-}  // namespace media
+}  // namespace zoraz::media

@@ -5,7 +5,7 @@
 
 #include "platform/com/unknown_impl.h"
 
-namespace media {
+namespace zoraz::media {
 
 // An implementation's own identity, reachable from any of its interfaces through QueryInterface
 // with this IID (no reference added): lets the layer find its objects behind an interface.
@@ -51,4 +51,4 @@ protected:
     ~Object() override = default;
 };
 
-}  // namespace media
+}  // namespace zoraz::media

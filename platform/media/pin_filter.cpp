@@ -7,7 +7,7 @@
 #include "platform/media/list_enumerator.h"
 #include "platform/media/media_type_convert.h"
 
-namespace media {
+namespace zoraz::media {
 
 void CopyName(std::u16string_view name, WCHAR* target, size_t capacity)
 {
@@ -222,4 +222,4 @@ HRESULT Filter::QueryFilterInfoImpl(FILTER_INFO* info)
     return S_OK;
 }
 
-}  // namespace media
+}  // namespace zoraz::media

@@ -10,7 +10,7 @@
 #include "platform/media/gst_util.h"
 #include "platform/media/object.h"
 
-namespace media {
+namespace zoraz::media {
 
 class Filter;
 class FilterGraph;
@@ -152,4 +152,4 @@ Filter* FilterOf(IUnknown* filter);
 // Copies UTF-16 text into a fixed WCHAR array with a terminator.
 void CopyName(std::u16string_view name, WCHAR* target, size_t capacity);
 
-}  // namespace media
+}  // namespace zoraz::media

@@ -10,7 +10,7 @@
 #include "platform/media/media_type_convert.h"
 #include "platform/media/sample_grabber.h"
 
-namespace media {
+namespace zoraz::media {
 namespace {
 
 // The frame passing the grabber, for the duration of one callback. Not counted: it lives on
@@ -226,4 +226,4 @@ HRESULT CreateSampleGrabberFilter(IBaseFilter** filter)
     return MakeFilter<SampleGrabberFilter>(filter);
 }
 
-}  // namespace media
+}  // namespace zoraz::media

@@ -15,7 +15,7 @@
 #include "platform/media/make_filter.h"
 #include "platform/media/media.h"
 
-namespace media {
+namespace zoraz::media {
 namespace {
 
 // Encoder settings that keep an encoder up with a live picture.
@@ -340,4 +340,4 @@ HRESULT CreateConverterFilter(bool audio, IBaseFilter** filter)
 HRESULT CreateAviMuxFilter(IBaseFilter** filter) { return MakeFilter<AviMuxFilter>(filter); }
 HRESULT CreateFileWriterFilter(IBaseFilter** filter) { return MakeFilter<FileWriterFilter>(filter); }
 
-}  // namespace media
+}  // namespace zoraz::media

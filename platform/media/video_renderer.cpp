@@ -11,7 +11,7 @@
 #include "platform/media/make_filter.h"
 #include "platform/media/video_window.h"
 
-namespace media {
+namespace zoraz::media {
 namespace {
 
 std::atomic<VideoSurfaceMaker> g_surfaceMaker{nullptr};
@@ -221,4 +221,4 @@ HRESULT CreateVideoRendererFilter(IBaseFilter** filter)
     return MakeFilter<VideoRendererFilter>(filter);
 }
 
-}  // namespace media
+}  // namespace zoraz::media

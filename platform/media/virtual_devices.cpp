@@ -14,7 +14,7 @@
 #include "platform/media/filters.h"
 #include "platform/media/gst_util.h"
 
-namespace media {
+namespace zoraz::media {
 namespace {
 
 struct ZorazVirtualDevice {
@@ -145,4 +145,4 @@ void RegisterVirtualDeviceProvider()
                                  zoraz_virtual_provider_get_type());
 }
 
-}  // namespace media
+}  // namespace zoraz::media

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace regstore {
+namespace zoraz::registry {
 
 namespace {
 
@@ -112,4 +112,4 @@ bool PathWithin(const KeyPath& path, const KeyPath& ancestor)
     return true;
 }
 
-}  // namespace regstore
+}  // namespace zoraz::registry

@@ -9,7 +9,7 @@
 
 #include "platform/com/types.h"
 
-namespace regstore {
+namespace zoraz::registry {
 
 // True when two key or value names are the same name.
 bool NamesEqual(std::string_view a, std::string_view b);
@@ -70,4 +70,4 @@ HiveKey* FindKey(HiveKey& root, const KeyPath& path);
 // True when `path` is `ancestor` or lies below it.
 bool PathWithin(const KeyPath& path, const KeyPath& ancestor);
 
-}  // namespace regstore
+}  // namespace zoraz::registry

@@ -19,7 +19,7 @@
 #include "platform/registry/hive_text.h"
 #include "platform/registry/registry.h"
 
-namespace regstore {
+namespace zoraz::registry {
 
 namespace {
 
@@ -347,4 +347,4 @@ LONG HiveStore::Modify(const std::string& folder, HiveId id, const ModifyFn& fn)
     return result;
 }
 
-}  // namespace regstore
+}  // namespace zoraz::registry

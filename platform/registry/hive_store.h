@@ -12,7 +12,7 @@
 #include "platform/files/unique_fd.h"
 #include "platform/registry/hive.h"
 
-namespace regstore {
+namespace zoraz::registry {
 
 enum class HiveId { ClassesRoot, LocalMachine, CurrentUser };
 
@@ -84,4 +84,4 @@ private:
     uint64_t useCounter_ = 0;
 };
 
-}  // namespace regstore
+}  // namespace zoraz::registry

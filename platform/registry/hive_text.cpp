@@ -6,7 +6,7 @@
 
 #include "platform/registry/registry.h"
 
-namespace regstore {
+namespace zoraz::registry {
 
 namespace {
 
@@ -425,4 +425,4 @@ bool NameStorable(std::string_view name)
     return TextStorable(name);
 }
 
-}  // namespace regstore
+}  // namespace zoraz::registry

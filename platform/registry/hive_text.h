@@ -17,7 +17,7 @@
 
 #include "platform/registry/hive.h"
 
-namespace regstore {
+namespace zoraz::registry {
 
 inline constexpr std::string_view kHiveHeader = "Windows Registry Editor Version 5.00";
 
@@ -36,4 +36,4 @@ bool ParseHiveText(std::string_view text, std::string_view rootName, HiveKey* ro
 // control characters.
 bool NameStorable(std::string_view name);
 
-}  // namespace regstore
+}  // namespace zoraz::registry

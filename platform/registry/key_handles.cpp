@@ -4,9 +4,9 @@
 namespace {
 
 RegKeyHandle g_roots[] = {
-    {regstore::HiveId::ClassesRoot, true, {}, {}, false},
-    {regstore::HiveId::LocalMachine, true, {}, {}, false},
-    {regstore::HiveId::CurrentUser, true, {}, {}, false},
+    {zoraz::registry::HiveId::ClassesRoot, true, {}, {}, false},
+    {zoraz::registry::HiveId::LocalMachine, true, {}, {}, false},
+    {zoraz::registry::HiveId::CurrentUser, true, {}, {}, false},
 };
 
 }  // namespace
@@ -15,7 +15,7 @@ HKEY const HKEY_CLASSES_ROOT = &g_roots[0];
 HKEY const HKEY_LOCAL_MACHINE = &g_roots[1];
 HKEY const HKEY_CURRENT_USER = &g_roots[2];
 
-namespace regstore {
+namespace zoraz::registry {
 
 KeyHandles& KeyHandles::Instance()
 {
@@ -67,4 +67,4 @@ void KeyHandles::MarkDeleted(const KeyTarget& target, bool includeSelf)
     }
 }
 
-}  // namespace regstore
+}  // namespace zoraz::registry

@@ -12,17 +12,17 @@
 #include "platform/registry/registry.h"
 
 struct RegKeyHandle {
-    regstore::HiveId hive;
+    zoraz::registry::HiveId hive;
     bool predefined = false;
     // Fixed when the key is opened; a predefined root looks the folder up at each call, so
     // a change of $ZORAZ_REGISTRY_DIR takes effect at once.
     std::string folder;
-    regstore::KeyPath path;
+    zoraz::registry::KeyPath path;
     // Set when this process deleted the key (or a key above it) while the handle was open.
     bool deleted = false;
 };
 
-namespace regstore {
+namespace zoraz::registry {
 
 // Where a call lands: the hive file's folder, the hive and the key path.
 struct KeyTarget {
@@ -55,4 +55,4 @@ private:
     std::unordered_map<RegKeyHandle*, std::unique_ptr<RegKeyHandle>> open_;
 };
 
-}  // namespace regstore
+}  // namespace zoraz::registry

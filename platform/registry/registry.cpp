@@ -15,13 +15,13 @@
 #include "platform/registry/hive_text.h"
 #include "platform/registry/key_handles.h"
 
-using regstore::FindKey;
-using regstore::HiveKey;
-using regstore::HiveStore;
-using regstore::HiveValue;
-using regstore::KeyHandles;
-using regstore::KeyPath;
-using regstore::KeyTarget;
+using zoraz::registry::FindKey;
+using zoraz::registry::HiveKey;
+using zoraz::registry::HiveStore;
+using zoraz::registry::HiveValue;
+using zoraz::registry::KeyHandles;
+using zoraz::registry::KeyPath;
+using zoraz::registry::KeyTarget;
 
 namespace {
 
@@ -45,7 +45,7 @@ LONG SplitSubKey(const char* subKey, KeyPath* out)
         size_t slash = s.find('\\', start);
         std::string_view part =
             s.substr(start, slash == std::string_view::npos ? slash : slash - start);
-        if (part.empty() || part.size() > kMaxKeyNameLength || !regstore::NameStorable(part))
+        if (part.empty() || part.size() > kMaxKeyNameLength || !zoraz::registry::NameStorable(part))
             return ERROR_INVALID_PARAMETER;
         out->emplace_back(part);
         if (slash == std::string_view::npos)
@@ -283,7 +283,7 @@ LONG RegSetValueEx(HKEY key, const char* name, DWORD type, const BYTE* data, DWO
     return Guarded([&]() -> LONG {
         if (!data && size > 0)
             return ERROR_INVALID_PARAMETER;
-        if (name && !regstore::NameStorable(name))
+        if (name && !zoraz::registry::NameStorable(name))
             return ERROR_INVALID_PARAMETER;
         std::vector<BYTE> bytes(data, data + size);
         if (type == REG_SZ) {

@@ -169,7 +169,7 @@ TEST_F(GraphTest, VideoDeviceChangesWhilePreviewing)
     GiveOwner();
     ASSERT_EQ(video_->StartPreview(), S_OK);
     ComPtr<IBaseFilter> before = Camera();
-    auto cameras = media::ListCategory(CLSID_VideoInputDeviceCategory);
+    auto cameras = zoraz::media::ListCategory(CLSID_VideoInputDeviceCategory);
     ASSERT_EQ(cameras.size(), 2u);
     // A moniker with the current friendly name leaves the graph alone.
     EXPECT_EQ(video_->SetVideoDevice(cameras[0].Get()), S_OK);
@@ -180,7 +180,7 @@ TEST_F(GraphTest, VideoDeviceChangesWhilePreviewing)
     EXPECT_NE(Camera().Get(), before.Get());
     ComPtr<IMoniker> current;
     ASSERT_EQ(video_->GetVideoDevice(current.Put()), S_OK);
-    EXPECT_EQ(media::FriendlyName(current.Get()), "Test Bars Camera");
+    EXPECT_EQ(zoraz::media::FriendlyName(current.Get()), "Test Bars Camera");
     EXPECT_EQ(Events(), std::vector<std::string>{"+AV.Video"});
     // The preview goes on with the new camera: colour bars are painted.
     zoraz::test::Pump(800);
@@ -241,7 +241,7 @@ TEST_F(GraphTest, AFrameTapSplicedIntoThePreviewChangesThePictureNotTheRecording
     ASSERT_EQ(grabber->SetOneShot(FALSE), S_OK);
     ASSERT_EQ(grabber->SetBufferSamples(FALSE), S_OK);
     ASSERT_EQ(grabber->SetCallback(callback.Get(), 0), S_OK);
-    ASSERT_EQ(media::SpliceIntoPreview(graph.Get(), nullptr, tap.Get()), S_OK);
+    ASSERT_EQ(zoraz::media::SpliceIntoPreview(graph.Get(), nullptr, tap.Get()), S_OK);
     ASSERT_EQ(video_->UnlockFilterGraph(), S_OK);
     ScopedMediaType type;
     ASSERT_EQ(grabber->GetConnectedMediaType(&type), S_OK);

@@ -86,7 +86,7 @@ TEST_F(PagesTest, CapturePageShowsTheSettingsAndAppliesDevicesAndRate)
     EXPECT_EQ(fps, 10);
     ComPtr<IMoniker> device;
     ASSERT_EQ(video_->GetVideoDevice(device.Put()), S_OK);
-    EXPECT_EQ(media::FriendlyName(device.Get()), "Test Bars Camera");
+    EXPECT_EQ(zoraz::media::FriendlyName(device.Get()), "Test Bars Camera");
     LONG seconds = 0;
     EXPECT_EQ(video_->GetTimeLimit(&seconds), S_OK);
     EXPECT_EQ(seconds, 45);
@@ -140,7 +140,7 @@ TEST_F(PagesTest, FilePageAppliesInOrderAndClearsTheCompressor)
     EXPECT_EQ(std::filesystem::file_size(Path("page.tmp")), 1u << 20);
     ComPtr<IMoniker> compressor;
     ASSERT_EQ(video_->GetVideoCompressor(compressor.Put()), S_OK);
-    EXPECT_EQ(media::FriendlyName(compressor.Get()), "JPEG image encoder");
+    EXPECT_EQ(zoraz::media::FriendlyName(compressor.Get()), "JPEG image encoder");
 
     // Clearing "Use Video Compression" removes it.
     QTest::mouseClick(useVideo, Qt::LeftButton, {}, QPoint(4, useVideo->height() / 2));

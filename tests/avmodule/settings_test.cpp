@@ -20,10 +20,10 @@ TEST(FrameRateConversion, StoredTimePerFrameAndFramesPerSecond)
     const Case reads[] = {{333333, 30}, {666666, 15}, {1428571, 7}, {0, 15}, {10'000'001, 15},
                           {0xFFFFFFFF, 15}, {10'000'000, 1}, {400000, 25}};
     for (const Case& c : reads)
-        EXPECT_EQ(lensor::FrameRateFromStored(c.stored), c.fps) << c.stored;
+        EXPECT_EQ(zoraz::video::FrameRateFromStored(c.stored), c.fps) << c.stored;
     const Case writes[] = {{333333, 30}, {666666, 15}, {1428571, 7}, {10'000'000, 1}};
     for (const Case& c : writes)
-        EXPECT_EQ(lensor::StoredFromFrameRate(c.fps), c.stored) << c.fps;
+        EXPECT_EQ(zoraz::video::StoredFromFrameRate(c.fps), c.stored) << c.fps;
 }
 
 class SettingsTest : public VideoModuleTest {};
@@ -31,7 +31,7 @@ class SettingsTest : public VideoModuleTest {};
 TEST_F(SettingsTest, WrittenAtTerminateAndReadBackAtInitialize)
 {
     {
-        RegKey machine = RegKey::Create(HKEY_LOCAL_MACHINE, lensor::kSettingsKey);
+        RegKey machine = RegKey::Create(HKEY_LOCAL_MACHINE, zoraz::video::kSettingsKey);
         machine.WriteDword("UseFrameRate", 1);
         machine.WriteDword("FrameRate", 333333);
     }
@@ -47,8 +47,8 @@ TEST_F(SettingsTest, WrittenAtTerminateAndReadBackAtInitialize)
     EXPECT_EQ(video_->SetVideoCompressor(jpeg.Get()), S_OK);
     Unload();
 
-    RegKey user = RegKey::Open(HKEY_CURRENT_USER, lensor::kSettingsKey);
-    RegKey machine = RegKey::Open(HKEY_LOCAL_MACHINE, lensor::kSettingsKey);
+    RegKey user = RegKey::Open(HKEY_CURRENT_USER, zoraz::video::kSettingsKey);
+    RegKey machine = RegKey::Open(HKEY_LOCAL_MACHINE, zoraz::video::kSettingsKey);
     EXPECT_EQ(user.ReadDword("UseTimeLimit"), 1u);
     EXPECT_EQ(user.ReadDword("TimeLimit"), 90u);
     EXPECT_EQ(user.ReadString("TempFile"), temp);
@@ -73,19 +73,19 @@ TEST_F(SettingsTest, WrittenAtTerminateAndReadBackAtInitialize)
     EXPECT_EQ(megabytes, 0);
     ComPtr<IMoniker> compressor;
     ASSERT_EQ(video_->GetVideoCompressor(compressor.Put()), S_OK);
-    EXPECT_EQ(media::FriendlyName(compressor.Get()), media::FriendlyName(jpeg.Get()));
+    EXPECT_EQ(zoraz::media::FriendlyName(compressor.Get()), zoraz::media::FriendlyName(jpeg.Get()));
 
     // Going back to a generated temporary file deletes the stored one.
     EXPECT_EQ(video_->SetTempFile(nullptr, 0), S_OK);
     Unload();
-    EXPECT_FALSE(RegKey::Open(HKEY_CURRENT_USER, lensor::kSettingsKey).ReadString("TempFile"));
+    EXPECT_FALSE(RegKey::Open(HKEY_CURRENT_USER, zoraz::video::kSettingsKey).ReadString("TempFile"));
 }
 
 TEST_F(SettingsTest, FreshStartUsesTheDefaultsAndTheFirstDevices)
 {
     {
         // A user key without "TimeLimit" reads 10000 seconds, still switched off.
-        RegKey user = RegKey::Create(HKEY_CURRENT_USER, lensor::kSettingsKey);
+        RegKey user = RegKey::Create(HKEY_CURRENT_USER, zoraz::video::kSettingsKey);
         user.WriteDword("TempSize", 50);
     }
     ASSERT_EQ(Load(), S_OK);
@@ -101,9 +101,9 @@ TEST_F(SettingsTest, FreshStartUsesTheDefaultsAndTheFirstDevices)
     EXPECT_EQ(fs::path(path).filename().string().rfind("LNS", 0), 0u);
     ComPtr<IMoniker> device;
     ASSERT_EQ(video_->GetVideoDevice(device.Put()), S_OK);
-    EXPECT_EQ(media::FriendlyName(device.Get()), "Test Pattern Camera");
+    EXPECT_EQ(zoraz::media::FriendlyName(device.Get()), "Test Pattern Camera");
     ASSERT_EQ(video_->GetAudioDevice(device.Put()), S_OK);
-    EXPECT_EQ(media::FriendlyName(device.Get()), "Test Microphone");
+    EXPECT_EQ(zoraz::media::FriendlyName(device.Get()), "Test Microphone");
     EXPECT_EQ(video_->GetVideoCompressor(device.Put()), S_FALSE);
     EXPECT_FALSE(device);
 }
@@ -111,16 +111,16 @@ TEST_F(SettingsTest, FreshStartUsesTheDefaultsAndTheFirstDevices)
 TEST_F(SettingsTest, StoredDevicesThatNoLongerExistFallBackToTheFirst)
 {
     {
-        RegKey machine = RegKey::Create(HKEY_LOCAL_MACHINE, lensor::kSettingsKey);
+        RegKey machine = RegKey::Create(HKEY_LOCAL_MACHINE, zoraz::video::kSettingsKey);
         machine.WriteString("VideoDevice", "@device:video:device.path=/dev/video42");
         machine.WriteString("AudioDevice", "not a device name");
     }
     ASSERT_EQ(Load(), S_OK);
     ComPtr<IMoniker> device;
     ASSERT_EQ(video_->GetVideoDevice(device.Put()), S_OK);
-    EXPECT_EQ(media::FriendlyName(device.Get()), "Test Pattern Camera");
+    EXPECT_EQ(zoraz::media::FriendlyName(device.Get()), "Test Pattern Camera");
     ASSERT_EQ(video_->GetAudioDevice(device.Put()), S_OK);
-    EXPECT_EQ(media::FriendlyName(device.Get()), "Test Microphone");
+    EXPECT_EQ(zoraz::media::FriendlyName(device.Get()), "Test Microphone");
 }
 
 TEST_F(SettingsTest, TemporaryFileRules)

@@ -153,7 +153,7 @@ TEST_F(StateTest, ACameraFailingDuringPreviewEndsThePreviewOnce)
     EXPECT_EQ(Events(), EventList{});
 
     // Another camera: its preview goes on until stopped.
-    auto cameras = media::ListCategory(CLSID_VideoInputDeviceCategory);
+    auto cameras = zoraz::media::ListCategory(CLSID_VideoInputDeviceCategory);
     ASSERT_EQ(cameras.size(), 2u);
     ASSERT_EQ(video_->SetVideoDevice(cameras[1].Get()), S_OK);
     ASSERT_EQ(video_->StartPreview(), S_OK);

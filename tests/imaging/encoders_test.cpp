@@ -8,7 +8,7 @@
 
 namespace {
 
-using imaging::ImageEncoder;
+using zoraz::imaging::ImageEncoder;
 
 TEST(ImageEncoders, ListTheWritableFormatsInTheirFixedOrderWithTheirKnownIds)
 {
@@ -27,7 +27,7 @@ TEST(ImageEncoders, ListTheWritableFormatsInTheirFixedOrderWithTheirKnownIds)
         {"{557CF406-1A04-11D3-9A73-0000F81EF32E}", "PNG", "image/png", "*.PNG", "png"},
     };
     const auto writable = QImageWriter::supportedImageFormats();
-    const auto& list = imaging::ImageEncoders();
+    const auto& list = zoraz::imaging::ImageEncoders();
     size_t at = 0;
     for (const Known& k : known) {
         if (!writable.contains(k.format)) {
@@ -61,7 +61,7 @@ TEST(ImageEncoders, AreFoundByClassIdAndByAnyOfTheirExtensions)
         {".", nullptr}, {"*.PNG", nullptr}, {"pn", nullptr},
     };
     for (const Case& c : cases) {
-        const ImageEncoder* e = imaging::FindEncoderByExtension(c.extension);
+        const ImageEncoder* e = zoraz::imaging::FindEncoderByExtension(c.extension);
         if (c.description == nullptr) {
             EXPECT_EQ(e, nullptr) << c.extension;
             continue;
@@ -69,16 +69,16 @@ TEST(ImageEncoders, AreFoundByClassIdAndByAnyOfTheirExtensions)
         ASSERT_NE(e, nullptr) << c.extension;
         EXPECT_EQ(e->description, c.description) << c.extension;
     }
-    for (const ImageEncoder& e : imaging::ImageEncoders())
-        EXPECT_EQ(imaging::FindEncoder(e.clsid), &e);
-    EXPECT_EQ(imaging::FindEncoder(GUID{}), nullptr);
+    for (const ImageEncoder& e : zoraz::imaging::ImageEncoders())
+        EXPECT_EQ(zoraz::imaging::FindEncoder(e.clsid), &e);
+    EXPECT_EQ(zoraz::imaging::FindEncoder(GUID{}), nullptr);
 }
 
 TEST(ImageEncoders, FirstExtensionIsTheUsualOne)
 {
-    EXPECT_EQ(imaging::FirstExtension(*imaging::FindEncoderByExtension("jpeg")), "JPG");
-    EXPECT_EQ(imaging::FirstExtension(*imaging::FindEncoderByExtension("dib")), "BMP");
-    EXPECT_EQ(imaging::FirstExtension(*imaging::FindEncoderByExtension("png")), "PNG");
+    EXPECT_EQ(zoraz::imaging::FirstExtension(*zoraz::imaging::FindEncoderByExtension("jpeg")), "JPG");
+    EXPECT_EQ(zoraz::imaging::FirstExtension(*zoraz::imaging::FindEncoderByExtension("dib")), "BMP");
+    EXPECT_EQ(zoraz::imaging::FirstExtension(*zoraz::imaging::FindEncoderByExtension("png")), "PNG");
 }
 
 }  // namespace

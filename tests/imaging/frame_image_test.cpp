@@ -22,7 +22,7 @@ class WrapFrameTest : public ::testing::TestWithParam<DepthCase> {};
 TEST_P(WrapFrameTest, SharesTheBytesAndKeepsTheTopRowOnTop)
 {
     auto f = MakeFrame(33, 10, GetParam().bits, GetParam().padding);
-    QImage image = imaging::WrapFrame(f.bytes.data(), f.width, f.height, f.stride, f.bits);
+    QImage image = zoraz::imaging::WrapFrame(f.bytes.data(), f.width, f.height, f.stride, f.bits);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(33, 10));
     EXPECT_EQ(image.constBits(), f.bytes.data());
@@ -32,7 +32,7 @@ TEST_P(WrapFrameTest, SharesTheBytesAndKeepsTheTopRowOnTop)
 
     // Text goes into the frame's own bytes, inside the picture only.
     auto untouched = f.bytes;
-    ASSERT_TRUE(imaging::DrawText(&image, "8:8:8", {"Times New Roman", 12, true, 0xFF00FF00}, QPoint(1, 0)));
+    ASSERT_TRUE(zoraz::imaging::DrawText(&image, "8:8:8", {"Times New Roman", 12, true, 0xFF00FF00}, QPoint(1, 0)));
     EXPECT_EQ(image.constBits(), f.bytes.data());
     EXPECT_NE(f.bytes, untouched);
     for (int y = 0; y < f.height; ++y)
@@ -54,20 +54,20 @@ TEST(WrapFrame, RefusesWhatIsNotAFrame)
     };
     for (Case c : {Case{4, 4, 16, 16}, Case{4, 4, 11, 24}, Case{0, 4, 16, 32}, Case{4, 0, 16, 32},
                    Case{4, 4, 15, 32}, Case{-1, 4, 16, 32}})
-        EXPECT_TRUE(imaging::WrapFrame(bytes.data(), c.width, c.height, c.stride, c.bits).isNull())
+        EXPECT_TRUE(zoraz::imaging::WrapFrame(bytes.data(), c.width, c.height, c.stride, c.bits).isNull())
             << c.width << "x" << c.height << " stride " << c.stride << " bits " << c.bits;
-    EXPECT_TRUE(imaging::WrapFrame(static_cast<uchar*>(nullptr), 4, 4, 16, 32).isNull());
+    EXPECT_TRUE(zoraz::imaging::WrapFrame(static_cast<uchar*>(nullptr), 4, 4, 16, 32).isNull());
     QImage none;
-    EXPECT_FALSE(imaging::DrawText(&none, "x", {}, QPoint()));
-    EXPECT_FALSE(imaging::DrawText(nullptr, "x", {}, QPoint()));
+    EXPECT_FALSE(zoraz::imaging::DrawText(&none, "x", {}, QPoint()));
+    EXPECT_FALSE(zoraz::imaging::DrawText(nullptr, "x", {}, QPoint()));
 }
 
 TEST(DrawText, DrawsFromTheTopLeftCornerInTheGivenColour)
 {
     auto f = MakeFrame(120, 40, 32, 0);
-    QImage image = imaging::WrapFrame(f.bytes.data(), f.width, f.height, f.stride, f.bits);
+    QImage image = zoraz::imaging::WrapFrame(f.bytes.data(), f.width, f.height, f.stride, f.bits);
     image.fill(Qt::white);
-    ASSERT_TRUE(imaging::DrawText(&image, "9:5:7 3/3/2003", {"Times New Roman", 12, true, 0xFF000000}, QPoint(60, 25)));
+    ASSERT_TRUE(zoraz::imaging::DrawText(&image, "9:5:7 3/3/2003", {"Times New Roman", 12, true, 0xFF000000}, QPoint(60, 25)));
     int dark = 0;
     QRect inked;
     for (int y = 0; y < image.height(); ++y)

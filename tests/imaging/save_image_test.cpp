@@ -18,7 +18,7 @@
 
 namespace {
 
-using imaging::ImageEncoder;
+using zoraz::imaging::ImageEncoder;
 using imaging_test::MakeFrame;
 using imaging_test::Near;
 
@@ -36,15 +36,15 @@ class SaveImageTest : public ::testing::TestWithParam<SaveCase> {};
 
 TEST_P(SaveImageTest, WritesAFileARealReaderOpensUpright)
 {
-    const ImageEncoder* encoder = imaging::FindEncoderByExtension(GetParam().extension);
+    const ImageEncoder* encoder = zoraz::imaging::FindEncoderByExtension(GetParam().extension);
     if (encoder == nullptr)
         GTEST_SKIP() << "Qt cannot write " << GetParam().extension << " here";
     zoraz::test::TestEnvironment env;
     auto f = MakeFrame(64, 48, GetParam().bits, 2);
-    QImage image = imaging::WrapFrame(f.bytes.data(), f.width, f.height, f.stride, f.bits);
+    QImage image = zoraz::imaging::WrapFrame(f.bytes.data(), f.width, f.height, f.stride, f.bits);
     std::string path = env.Root() + "/picture." + GetParam().extension;
     std::string error;
-    ASSERT_TRUE(imaging::SaveImage(image, path, *encoder, GetParam().quality, &error)) << error;
+    ASSERT_TRUE(zoraz::imaging::SaveImage(image, path, *encoder, GetParam().quality, &error)) << error;
 
     QImageReader reader(QString::fromStdString(path));
     reader.setDecideFormatFromContent(true);
@@ -61,7 +61,7 @@ TEST_P(SaveImageTest, WritesAFileARealReaderOpensUpright)
 
 INSTANTIATE_TEST_SUITE_P(Encoders, SaveImageTest,
                          ::testing::Values(SaveCase{"bmp", 32, -1}, SaveCase{"bmp", 24, -1}, SaveCase{"bmp", 8, -1},
-                                           SaveCase{"png", 32, -1}, SaveCase{"png", 24, imaging::kFastPngQuality},
+                                           SaveCase{"png", 32, -1}, SaveCase{"png", 24, zoraz::imaging::kFastPngQuality},
                                            SaveCase{"png", 8, -1}, SaveCase{"jpg", 32, 90}, SaveCase{"jpg", 24, -1},
                                            SaveCase{"jpg", 8, -1}, SaveCase{"tif", 32, -1}),
                          [](const ::testing::TestParamInfo<SaveCase>& info) {
@@ -73,15 +73,15 @@ INSTANTIATE_TEST_SUITE_P(Encoders, SaveImageTest,
 TEST(SaveImage, TheFastPngLevelTradesSizeForSpeed)
 {
     zoraz::test::TestEnvironment env;
-    const ImageEncoder* png = imaging::FindEncoderByExtension("png");
+    const ImageEncoder* png = zoraz::imaging::FindEncoderByExtension("png");
     ASSERT_NE(png, nullptr);
     QImage image(320, 240, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, qRgb(x % 7 * 30, y % 5 * 50, (x * y) % 255));
     std::string fast = env.Root() + "/fast.png", best = env.Root() + "/best.png";
-    ASSERT_TRUE(imaging::SaveImage(image, fast, *png, imaging::kFastPngQuality, nullptr));
-    ASSERT_TRUE(imaging::SaveImage(image, best, *png, 0, nullptr));
+    ASSERT_TRUE(zoraz::imaging::SaveImage(image, fast, *png, zoraz::imaging::kFastPngQuality, nullptr));
+    ASSERT_TRUE(zoraz::imaging::SaveImage(image, best, *png, 0, nullptr));
     EXPECT_GT(QFile(QString::fromStdString(fast)).size(), QFile(QString::fromStdString(best)).size());
     EXPECT_EQ(QImage(QString::fromStdString(fast)).convertToFormat(QImage::Format_RGB32), image);
 }
@@ -89,11 +89,11 @@ TEST(SaveImage, TheFastPngLevelTradesSizeForSpeed)
 TEST(SaveImage, AFailedSaveLeavesTheEarlierFileWholeAndNoStrayFile)
 {
     zoraz::test::TestEnvironment env;
-    const ImageEncoder& bmp = imaging::ImageEncoders().front();
+    const ImageEncoder& bmp = zoraz::imaging::ImageEncoders().front();
     auto f = MakeFrame(16, 16, 32, 0);
-    QImage image = imaging::WrapFrame(f.bytes.data(), f.width, f.height, f.stride, f.bits);
+    QImage image = zoraz::imaging::WrapFrame(f.bytes.data(), f.width, f.height, f.stride, f.bits);
     std::string path = env.Root() + "/pic.bmp";
-    ASSERT_TRUE(imaging::SaveImage(image, path, bmp, -1, nullptr));
+    ASSERT_TRUE(zoraz::imaging::SaveImage(image, path, bmp, -1, nullptr));
     QByteArray before;
     {
         QFile file(QString::fromStdString(path));
@@ -104,7 +104,7 @@ TEST(SaveImage, AFailedSaveLeavesTheEarlierFileWholeAndNoStrayFile)
     for (DurableStep failing : {DurableStep::WriteData, DurableStep::Rename}) {
         ScopedDurableStepHook full([failing](DurableStep step) { return step == failing ? ENOSPC : 0; });
         std::string error;
-        EXPECT_FALSE(imaging::SaveImage(image, path, bmp, -1, &error));
+        EXPECT_FALSE(zoraz::imaging::SaveImage(image, path, bmp, -1, &error));
         EXPECT_NE(error.find("pic.bmp"), std::string::npos) << error;
         QFile file(QString::fromStdString(path));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -114,15 +114,15 @@ TEST(SaveImage, AFailedSaveLeavesTheEarlierFileWholeAndNoStrayFile)
 
     // A folder that is missing or cannot be written: an error, nothing written.
     std::string error;
-    EXPECT_FALSE(imaging::SaveImage(image, env.Root() + "/gone/pic.bmp", bmp, -1, &error));
+    EXPECT_FALSE(zoraz::imaging::SaveImage(image, env.Root() + "/gone/pic.bmp", bmp, -1, &error));
     EXPECT_NE(error.find("gone"), std::string::npos) << error;
     std::string locked = env.Root() + "/locked";
     ASSERT_EQ(mkdir(locked.c_str(), 0500), 0);
     if (geteuid() != 0) {
-        EXPECT_FALSE(imaging::SaveImage(image, locked + "/pic.bmp", bmp, -1, &error));
+        EXPECT_FALSE(zoraz::imaging::SaveImage(image, locked + "/pic.bmp", bmp, -1, &error));
         EXPECT_TRUE(QDir(QString::fromStdString(locked)).isEmpty());
     }
-    EXPECT_FALSE(imaging::SaveImage(QImage(), env.Root() + "/none.bmp", bmp, -1, &error));
+    EXPECT_FALSE(zoraz::imaging::SaveImage(QImage(), env.Root() + "/none.bmp", bmp, -1, &error));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(env.Root() + "/none.bmp")));
 }
 

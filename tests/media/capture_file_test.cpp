@@ -68,11 +68,11 @@ TEST_F(CaptureFile, RecordingIsTheChainOfRiffChunksAtTheStart)
     for (const Case& c : cases) {
         Write(from, c.content);
         unsigned long long length = 99;
-        EXPECT_EQ(media::RecordingLength(from, &length), c.result) << c.label;
+        EXPECT_EQ(zoraz::media::RecordingLength(from, &length), c.result) << c.label;
         EXPECT_EQ(length, c.length) << c.label;
     }
     unsigned long long length = 0;
-    EXPECT_EQ(media::RecordingLength(env.Root() + "/missing", &length), HRESULT_PATH_NOT_FOUND);
+    EXPECT_EQ(zoraz::media::RecordingLength(env.Root() + "/missing", &length), HRESULT_PATH_NOT_FOUND);
 }
 
 TEST_F(CaptureFile, CopyTakesTheRecordingOnlyAndReportsProgress)
@@ -80,7 +80,7 @@ TEST_F(CaptureFile, CopyTakesTheRecordingOnlyAndReportsProgress)
     std::string avi = Riff("AVI ", 3 << 20, 'a');
     Write(from, avi + std::string(1 << 20, '\0'));
     std::vector<int> seen;
-    ASSERT_EQ(media::CopyRecording(from, to, [&](int p) { seen.push_back(p); return true; }), S_OK);
+    ASSERT_EQ(zoraz::media::CopyRecording(from, to, [&](int p) { seen.push_back(p); return true; }), S_OK);
     EXPECT_EQ(Read(to), avi);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), 100);
@@ -104,7 +104,7 @@ TEST_F(CaptureFile, AFailedCopyLeavesTheUsersFileAsItWas)
         room -= n;
         return ::write(fd, data, n);
     };
-    EXPECT_EQ(media::CopyRecording(from, to, {}, diskFull), HRESULT_DISK_FULL);
+    EXPECT_EQ(zoraz::media::CopyRecording(from, to, {}, diskFull), HRESULT_DISK_FULL);
     EXPECT_EQ(Read(to), "the previous recording");
     EXPECT_EQ(Read(from), avi);
     // No half-written file is left beside it.
@@ -113,7 +113,7 @@ TEST_F(CaptureFile, AFailedCopyLeavesTheUsersFileAsItWas)
         files += entry.is_regular_file();
     EXPECT_EQ(files, 2);
 
-    EXPECT_EQ(media::CopyRecording(from, to, [](int p) { return p < 50; }), static_cast<HRESULT>(0x80004004));
+    EXPECT_EQ(zoraz::media::CopyRecording(from, to, [](int p) { return p < 50; }), static_cast<HRESULT>(0x80004004));
     EXPECT_EQ(Read(to), "the previous recording");
 
     struct Bad {
@@ -127,27 +127,27 @@ TEST_F(CaptureFile, AFailedCopyLeavesTheUsersFileAsItWas)
         {"", E_INVALIDARG},
     };
     for (const Bad& b : bad)
-        EXPECT_EQ(media::CopyRecording(from, b.target, {}), b.result) << b.target;
+        EXPECT_EQ(zoraz::media::CopyRecording(from, b.target, {}), b.result) << b.target;
 }
 
 TEST_F(CaptureFile, PreallocationReservesSpaceAndKeepsContent)
 {
     Write(from, "keep");
-    ASSERT_EQ(media::PreallocateFile(from, 2 << 20), S_OK);
+    ASSERT_EQ(zoraz::media::PreallocateFile(from, 2 << 20), S_OK);
     EXPECT_EQ(fs::file_size(from), 2u << 20);
     EXPECT_EQ(Read(from).substr(0, 4), "keep");
     std::string fresh = env.Root() + "/LNS-fresh";
-    ASSERT_EQ(media::PreallocateFile(fresh, 0), S_OK);
+    ASSERT_EQ(zoraz::media::PreallocateFile(fresh, 0), S_OK);
     EXPECT_TRUE(fs::exists(fresh));
-    EXPECT_EQ(media::PreallocateFile(env.Root() + "/no/folder", 1), HRESULT_PATH_NOT_FOUND);
+    EXPECT_EQ(zoraz::media::PreallocateFile(env.Root() + "/no/folder", 1), HRESULT_PATH_NOT_FOUND);
     // More than the disk can hold.
-    EXPECT_EQ(media::PreallocateFile(from, 1ull << 60), HRESULT_DISK_FULL);
+    EXPECT_EQ(zoraz::media::PreallocateFile(from, 1ull << 60), HRESULT_DISK_FULL);
 }
 
 TEST(MediaTempFile, IsNewEmptyAndCarriesThePrefix)
 {
-    std::string a = media::CreateTempFile("LNS");
-    std::string b = media::CreateTempFile("LNS");
+    std::string a = zoraz::media::CreateTempFile("LNS");
+    std::string b = zoraz::media::CreateTempFile("LNS");
     ASSERT_FALSE(a.empty());
     EXPECT_NE(a, b);
     EXPECT_EQ(fs::path(a).filename().string().rfind("LNS", 0), 0u);

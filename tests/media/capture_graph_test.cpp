@@ -60,7 +60,7 @@ TEST_P(MediaRecording, MakesAValidAviWithTheCapturedTime)
     const double atMost = outer.elapsed() / 1000.0;
 
     ComPtr<ICaptureGraphBuilder2> builder = g.builder;
-    std::u16string from = media::ToUtf16(temp), to = media::ToUtf16(out);
+    std::u16string from = zoraz::media::ToUtf16(temp), to = zoraz::media::ToUtf16(out);
     ASSERT_EQ(builder->CopyCaptureFile(from.data(), to.data(), FALSE, nullptr), S_OK);
 
     Discovered d = Discover(out);
@@ -141,7 +141,7 @@ TEST(MediaGraph, ASecondRunOverwritesTheRecordingFromTheStart)
     ASSERT_EQ(g.control->Stop(), S_OK);
     // The shorter second recording sits in the longer file: only it is copied.
     EXPECT_EQ(std::filesystem::file_size(temp), firstSize);
-    std::u16string from = media::ToUtf16(temp), to = media::ToUtf16(out);
+    std::u16string from = zoraz::media::ToUtf16(temp), to = zoraz::media::ToUtf16(out);
     ASSERT_EQ(g.builder->CopyCaptureFile(from.data(), to.data(), FALSE, nullptr), S_OK);
     Discovered d = Discover(out);
     ASSERT_TRUE(d.ok) << d.text;
@@ -163,7 +163,7 @@ TEST(MediaGraph, MutedSoundBesideARunningPictureIsRecordedAsSilence)
     ASSERT_EQ(g.Block(PIN_CATEGORY_CAPTURE, MEDIATYPE_Audio, false), S_OK);
     Pump(500);
     ASSERT_EQ(g.control->Stop(), S_OK);
-    std::u16string from = media::ToUtf16(temp), to = media::ToUtf16(out);
+    std::u16string from = zoraz::media::ToUtf16(temp), to = zoraz::media::ToUtf16(out);
     ASSERT_EQ(g.builder->CopyCaptureFile(from.data(), to.data(), FALSE, nullptr), S_OK);
     Discovered d = Discover(out);
     ASSERT_TRUE(d.ok) << d.text;

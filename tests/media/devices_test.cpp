@@ -11,17 +11,17 @@ const bool kVirtual = UseVirtualDevices();
 
 TEST(MediaDevices, CategoriesListTheVirtualDevicesAndAviCompressors)
 {
-    auto video = media::ListCategory(CLSID_VideoInputDeviceCategory);
-    auto audio = media::ListCategory(CLSID_AudioInputDeviceCategory);
+    auto video = zoraz::media::ListCategory(CLSID_VideoInputDeviceCategory);
+    auto audio = zoraz::media::ListCategory(CLSID_AudioInputDeviceCategory);
     ASSERT_EQ(video.size(), 1u);
     ASSERT_EQ(audio.size(), 1u);
-    EXPECT_EQ(media::FriendlyName(video[0].Get()), "Test Pattern Camera");
-    EXPECT_EQ(media::FriendlyName(audio[0].Get()), "Test Microphone");
+    EXPECT_EQ(zoraz::media::FriendlyName(video[0].Get()), "Test Pattern Camera");
+    EXPECT_EQ(zoraz::media::FriendlyName(audio[0].Get()), "Test Microphone");
 
     auto names = [](REFCLSID category) {
         std::vector<std::string> result;
-        for (auto& m : media::ListCategory(category))
-            result.push_back(media::DisplayName(m.Get()));
+        for (auto& m : zoraz::media::ListCategory(category))
+            result.push_back(zoraz::media::DisplayName(m.Get()));
         return result;
     };
     auto vcodecs = names(CLSID_VideoCompressorCategory);
@@ -50,15 +50,15 @@ TEST(MediaDevices, DisplayNamesParseBackToTheSameDevice)
 {
     for (REFCLSID category : {CLSID_VideoInputDeviceCategory, CLSID_AudioInputDeviceCategory,
                               CLSID_VideoCompressorCategory, CLSID_AudioCompressorCategory}) {
-        auto list = media::ListCategory(category);
+        auto list = zoraz::media::ListCategory(category);
         ASSERT_FALSE(list.empty());
         for (auto& moniker : list) {
-            std::string name = media::DisplayName(moniker.Get());
+            std::string name = zoraz::media::DisplayName(moniker.Get());
             ComPtr<IMoniker> parsed;
-            ASSERT_EQ(media::ParseDisplayName(name, parsed.Put()), S_OK) << name;
+            ASSERT_EQ(zoraz::media::ParseDisplayName(name, parsed.Put()), S_OK) << name;
             EXPECT_EQ(parsed->IsEqual(moniker.Get()), S_OK) << name;
-            EXPECT_EQ(media::FriendlyName(parsed.Get()), media::FriendlyName(moniker.Get())) << name;
-            EXPECT_EQ(media::DisplayName(parsed.Get()), name);
+            EXPECT_EQ(zoraz::media::FriendlyName(parsed.Get()), zoraz::media::FriendlyName(moniker.Get())) << name;
+            EXPECT_EQ(zoraz::media::DisplayName(parsed.Get()), name);
         }
     }
 }
@@ -69,12 +69,12 @@ TEST(MediaDevices, MalformedNamesAreRefusedAndAbsentDevicesDoNotBind)
                          "@device:tv:device.path=/dev/video0", "@device:video:=x", "@device:video:key="};
     for (const char* name : bad) {
         ComPtr<IMoniker> moniker;
-        EXPECT_EQ(media::ParseDisplayName(name, moniker.Put()), MK_E_SYNTAX) << name;
+        EXPECT_EQ(zoraz::media::ParseDisplayName(name, moniker.Put()), MK_E_SYNTAX) << name;
         EXPECT_FALSE(moniker);
     }
     ComPtr<IMoniker> gone;
-    ASSERT_EQ(media::ParseDisplayName("@device:video:device.path=/dev/video99", gone.Put()), S_OK);
-    EXPECT_EQ(media::FriendlyName(gone.Get()), "");
+    ASSERT_EQ(zoraz::media::ParseDisplayName("@device:video:device.path=/dev/video99", gone.Put()), S_OK);
+    EXPECT_EQ(zoraz::media::FriendlyName(gone.Get()), "");
     ComPtr<IBaseFilter> filter;
     EXPECT_EQ(gone->BindToObject(nullptr, nullptr, IID_IBaseFilter, filter.PutVoid()), MK_E_NOOBJECT);
     EXPECT_FALSE(filter);

@@ -64,10 +64,10 @@ TEST(FrameTap, StackedTapsComeOutInAnyOrderAndTheRendererIsFedAgain)
 
     CountFrames first, second;
     ComPtr<IBaseFilter> a = NewTap(&first), b = NewTap(&second);
-    ASSERT_EQ(media::SpliceIntoPreview(g.graph.Get(), g.builder.Get(), a.Get()), S_OK);
+    ASSERT_EQ(zoraz::media::SpliceIntoPreview(g.graph.Get(), g.builder.Get(), a.Get()), S_OK);
     EXPECT_EQ(PreviewPeer(g).Get(), a.Get());
     // A second tap goes next to the camera, in front of the first.
-    ASSERT_EQ(media::SpliceIntoPreview(g.graph.Get(), nullptr, b.Get()), S_OK);
+    ASSERT_EQ(zoraz::media::SpliceIntoPreview(g.graph.Get(), nullptr, b.Get()), S_OK);
     EXPECT_EQ(PreviewPeer(g).Get(), b.Get());
     ASSERT_EQ(g.control->Run(), S_OK);
     Pump(500);
@@ -76,8 +76,8 @@ TEST(FrameTap, StackedTapsComeOutInAnyOrderAndTheRendererIsFedAgain)
     EXPECT_GT(second.frames.load(), 3);
 
     // The first one out: the second now feeds the renderer.
-    ASSERT_EQ(media::RemoveFromPreview(g.graph.Get(), a.Get()), S_OK);
-    EXPECT_EQ(media::RemoveFromPreview(g.graph.Get(), a.Get()), VFW_E_NOT_FOUND);
+    ASSERT_EQ(zoraz::media::RemoveFromPreview(g.graph.Get(), a.Get()), S_OK);
+    EXPECT_EQ(zoraz::media::RemoveFromPreview(g.graph.Get(), a.Get()), VFW_E_NOT_FOUND);
     int firstSeen = first.frames.load(), secondSeen = second.frames.load();
     ASSERT_EQ(g.control->Run(), S_OK);
     Pump(500);
@@ -85,7 +85,7 @@ TEST(FrameTap, StackedTapsComeOutInAnyOrderAndTheRendererIsFedAgain)
     EXPECT_EQ(first.frames.load(), firstSeen);
     EXPECT_GT(second.frames.load(), secondSeen + 3);
 
-    ASSERT_EQ(media::RemoveFromPreview(g.graph.Get(), b.Get()), S_OK);
+    ASSERT_EQ(zoraz::media::RemoveFromPreview(g.graph.Get(), b.Get()), S_OK);
     EXPECT_EQ(PreviewPeer(g).Get(), renderer.Get());
     secondSeen = second.frames.load();
     ASSERT_EQ(g.control->Run(), S_OK);
@@ -103,19 +103,19 @@ TEST(FrameTap, ASpliceThatCannotBeMadeLeavesTheGraphAsItWas)
     CountFrames counter;
     ComPtr<IBaseFilter> tap = NewTap(&counter);
     // Spliced once already: adding it again is refused and the first splice stands.
-    ASSERT_EQ(media::SpliceIntoPreview(g.graph.Get(), g.builder.Get(), tap.Get()), S_OK);
-    EXPECT_TRUE(FAILED(media::SpliceIntoPreview(g.graph.Get(), g.builder.Get(), tap.Get())));
+    ASSERT_EQ(zoraz::media::SpliceIntoPreview(g.graph.Get(), g.builder.Get(), tap.Get()), S_OK);
+    EXPECT_TRUE(FAILED(zoraz::media::SpliceIntoPreview(g.graph.Get(), g.builder.Get(), tap.Get())));
     EXPECT_EQ(PreviewPeer(g).Get(), tap.Get());
-    ASSERT_EQ(media::RemoveFromPreview(g.graph.Get(), tap.Get()), S_OK);
+    ASSERT_EQ(zoraz::media::RemoveFromPreview(g.graph.Get(), tap.Get()), S_OK);
     EXPECT_EQ(PreviewPeer(g).Get(), renderer.Get());
 
     // A graph without a camera has no preview pin to tap.
     ComPtr<IGraphBuilder> empty;
     ASSERT_EQ(MediaCreateInstance(CLSID_FilterGraph, IID_IGraphBuilder, empty.PutVoid()), S_OK);
-    EXPECT_TRUE(FAILED(media::SpliceIntoPreview(empty.Get(), nullptr, tap.Get())));
-    EXPECT_EQ(media::RemoveFromPreview(empty.Get(), tap.Get()), VFW_E_NOT_FOUND);
-    EXPECT_EQ(media::SpliceIntoPreview(nullptr, nullptr, tap.Get()), E_POINTER);
-    EXPECT_EQ(media::SpliceIntoPreview(empty.Get(), nullptr, nullptr), E_POINTER);
+    EXPECT_TRUE(FAILED(zoraz::media::SpliceIntoPreview(empty.Get(), nullptr, tap.Get())));
+    EXPECT_EQ(zoraz::media::RemoveFromPreview(empty.Get(), tap.Get()), VFW_E_NOT_FOUND);
+    EXPECT_EQ(zoraz::media::SpliceIntoPreview(nullptr, nullptr, tap.Get()), E_POINTER);
+    EXPECT_EQ(zoraz::media::SpliceIntoPreview(empty.Get(), nullptr, nullptr), E_POINTER);
 }
 
 }  // namespace

@@ -21,20 +21,20 @@ bool UseVirtualDevices()
     setenv("ZORAZ_VIRTUAL_DEVICES", "1", 1);
     setenv("ZORAZ_REAL_DEVICES", "0", 1);
     // The tests show the preview in widgets of their own, as the video module does.
-    media::UseVideoWidgets();
+    zoraz::media::UseVideoWidgets();
     return true;
 }
 
 ComPtr<IMoniker> FirstMoniker(REFCLSID category)
 {
-    auto list = media::ListCategory(category);
+    auto list = zoraz::media::ListCategory(category);
     return list.empty() ? nullptr : list.front();
 }
 
 ComPtr<IMoniker> Compressor(REFCLSID category, const std::string& factory)
 {
     ComPtr<IMoniker> moniker;
-    media::ParseDisplayName(std::string("@device:") +
+    zoraz::media::ParseDisplayName(std::string("@device:") +
                                 (category == CLSID_AudioCompressorCategory ? "acodec" : "vcodec") +
                                 ":factory=" + factory,
                             moniker.Put());
@@ -72,7 +72,7 @@ HRESULT CaptureGraph::Build(const std::string& file, bool audio, const std::stri
                 return hr;
         }
     }
-    std::u16string path = media::ToUtf16(file);
+    std::u16string path = zoraz::media::ToUtf16(file);
     if (FAILED(hr = builder->SetOutputFileName(&MEDIASUBTYPE_Avi, path.c_str(), mux.Put(), nullptr)))
         return hr;
     if (FAILED(hr = builder->RenderStream(&PIN_CATEGORY_CAPTURE, &MEDIATYPE_Video, camera.Get(), vcodec.Get(),

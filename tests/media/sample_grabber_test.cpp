@@ -59,7 +59,7 @@ bool IsRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; }
 HRESULT Splice(CaptureGraph& g, ComPtr<IBaseFilter>* tap)
 {
     HRESULT hr = MediaCreateInstance(CLSID_SampleGrabber, IID_IBaseFilter, tap->PutVoid());
-    return FAILED(hr) ? hr : media::SpliceIntoPreview(g.graph.Get(), g.builder.Get(), tap->Get());
+    return FAILED(hr) ? hr : zoraz::media::SpliceIntoPreview(g.graph.Get(), g.builder.Get(), tap->Get());
 }
 
 TEST(SampleGrabber, ChangesShowInThePreviewButNotInTheRecording)
@@ -115,7 +115,7 @@ TEST(SampleGrabber, ChangesShowInThePreviewButNotInTheRecording)
     EXPECT_EQ(frame[0], 0);
 
     // The recording's first frame has no red corner.
-    std::u16string from = media::ToUtf16(temp), to = media::ToUtf16(out);
+    std::u16string from = zoraz::media::ToUtf16(temp), to = zoraz::media::ToUtf16(out);
     ASSERT_EQ(g.builder->CopyCaptureFile(from.data(), to.data(), FALSE, nullptr), S_OK);
     std::string png = env.Root() + "/first.png";
     std::string command = "gst-launch-1.0 -q filesrc location='" + out +

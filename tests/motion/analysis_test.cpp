@@ -12,8 +12,8 @@
 namespace motiontest {
 namespace {
 
-using watchet::FrameAnalyser;
-using watchet::FrameGeometry;
+using zoraz::motion::FrameAnalyser;
+using zoraz::motion::FrameGeometry;
 
 struct RandomCase {
     uint32_t width, height, bits, threshold;

@@ -11,13 +11,13 @@
 namespace motiontest {
 namespace {
 
-using watchet::Detector;
-using watchet::FrameGeometry;
+using zoraz::motion::Detector;
+using zoraz::motion::FrameGeometry;
 
 constexpr FrameGeometry kGeometry{16, 12, 32};
 
 // Records what the detector asks of its module; runs the worker's step at once when asked.
-class Host final : public watchet::DetectorHost {
+class Host final : public zoraz::motion::DetectorHost {
 public:
     void FrameReady() override
     {
@@ -44,11 +44,11 @@ protected:
     {
         host_.detector = &detector_;
         ASSERT_TRUE(detector_.Prepare(kGeometry));
-        Set(&watchet::SharedSettings::skip, 0);
-        Set(&watchet::SharedSettings::wait, 0);
-        Set(&watchet::SharedSettings::blobs, 1);
+        Set(&zoraz::motion::SharedSettings::skip, 0);
+        Set(&zoraz::motion::SharedSettings::wait, 0);
+        Set(&zoraz::motion::SharedSettings::blobs, 1);
     }
-    void Set(std::atomic<int32_t> watchet::SharedSettings::*field, int32_t value)
+    void Set(std::atomic<int32_t> zoraz::motion::SharedSettings::*field, int32_t value)
     {
         (detector_.settings.*field).store(value);
         detector_.settings.changed.store(1);
@@ -81,7 +81,7 @@ class TriggerCounting : public DetectorTest, public ::testing::WithParamInterfac
 TEST_P(TriggerCounting, FiresWhenEnoughMotionFramesRunTogether)
 {
     const TriggerCase c = GetParam();
-    Set(&watchet::SharedSettings::triggerFrames, c.triggerFrames);
+    Set(&zoraz::motion::SharedSettings::triggerFrames, c.triggerFrames);
     detector_.SetRunning(true);
     std::vector<int> triggers;
     for (char s : c.scenes) {
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DetectorTest, FirstSkipFramesAfterAStartAreNotAnalysed)
 {
-    Set(&watchet::SharedSettings::skip, 3);
+    Set(&zoraz::motion::SharedSettings::skip, 3);
     detector_.SetRunning(true);
     for (int i = 0; i < 3; ++i)
         Pass(i % 2 ? kDark : kBright);
@@ -135,9 +135,9 @@ TEST_F(DetectorTest, StoppedPassesFramesUnchangedAtOnce)
 
 TEST_F(DetectorTest, CalibrationShowsTheOverlayButNeitherFiresNorSavesNorWaits)
 {
-    Set(&watchet::SharedSettings::saveImage, 1);
-    Set(&watchet::SharedSettings::saveFrames, 3);
-    Set(&watchet::SharedSettings::wait, 5);
+    Set(&zoraz::motion::SharedSettings::saveImage, 1);
+    Set(&zoraz::motion::SharedSettings::saveFrames, 3);
+    Set(&zoraz::motion::SharedSettings::wait, 5);
     detector_.ToggleCalibrating();
     detector_.SetRunning(true);
     Pass(kDark);
@@ -160,9 +160,9 @@ TEST_F(DetectorTest, CalibrationShowsTheOverlayButNeitherFiresNorSavesNorWaits)
 
 TEST_F(DetectorTest, TriggerSavesTheTriggeringFrameAndTheNextOnesUnmarkedThenWaits)
 {
-    Set(&watchet::SharedSettings::saveImage, 1);
-    Set(&watchet::SharedSettings::saveFrames, 3);
-    Set(&watchet::SharedSettings::wait, 2);
+    Set(&zoraz::motion::SharedSettings::saveImage, 1);
+    Set(&zoraz::motion::SharedSettings::saveFrames, 3);
+    Set(&zoraz::motion::SharedSettings::wait, 2);
     detector_.SetRunning(true);
     Pass(kDark);
     Pass(kBright);
@@ -191,7 +191,7 @@ TEST_F(DetectorTest, TriggerSavesTheTriggeringFrameAndTheNextOnesUnmarkedThenWai
 
 TEST_F(DetectorTest, SaveImageOffWritesNothing)
 {
-    Set(&watchet::SharedSettings::saveFrames, 3);
+    Set(&zoraz::motion::SharedSettings::saveFrames, 3);
     detector_.SetRunning(true);
     Pass(kDark);
     Pass(kBright);
@@ -214,8 +214,8 @@ TEST_F(DetectorTest, BusyWorkerLeavesFramesUntouchedAndUnanalysed)
 
 TEST_F(DetectorTest, ShortSamplesAreReadAndMarkedOnlyAsFarAsTheyGo)
 {
-    Set(&watchet::SharedSettings::saveImage, 1);
-    Set(&watchet::SharedSettings::saveFrames, 1);
+    Set(&zoraz::motion::SharedSettings::saveImage, 1);
+    Set(&zoraz::motion::SharedSettings::saveFrames, 1);
     detector_.SetRunning(true);
     Pass(kDark);
     Pass(kBright);  // triggers; the next frame is saved

@@ -18,7 +18,7 @@ uint32_t Absolute(int value) { return static_cast<uint32_t>(value < 0 ? -value :
 
 }  // namespace
 
-uint32_t ReferenceAnalyse(const watchet::FrameGeometry& g, const uint8_t* current, uint8_t* reference, uint8_t* mask,
+uint32_t ReferenceAnalyse(const zoraz::motion::FrameGeometry& g, const uint8_t* current, uint8_t* reference, uint8_t* mask,
                           uint32_t threshold)
 {
     const size_t frameSize = g.FrameSize();

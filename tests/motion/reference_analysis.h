@@ -9,7 +9,7 @@
 
 namespace motiontest {
 
-uint32_t ReferenceAnalyse(const watchet::FrameGeometry& g, const uint8_t* current, uint8_t* reference, uint8_t* mask,
+uint32_t ReferenceAnalyse(const zoraz::motion::FrameGeometry& g, const uint8_t* current, uint8_t* reference, uint8_t* mask,
                           uint32_t threshold);
 
 }  // namespace motiontest

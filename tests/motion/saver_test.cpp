@@ -17,17 +17,17 @@
 namespace motiontest {
 namespace {
 
-using watchet::FrameGeometry;
-using watchet::PictureSaver;
+using zoraz::motion::FrameGeometry;
+using zoraz::motion::PictureSaver;
 
-imaging::ImageEncoder Encoder(const char* mime, const char* extensions)
+zoraz::imaging::ImageEncoder Encoder(const char* mime, const char* extensions)
 {
     return {GUID{}, mime, mime, extensions, ""};
 }
 
 struct EncoderCase {
     const char* name;
-    std::vector<imaging::ImageEncoder> list;
+    std::vector<zoraz::imaging::ImageEncoder> list;
     int chosen;  // index, -1 none
     const char* extension;
 };
@@ -38,7 +38,7 @@ class EncoderChoice : public ::testing::TestWithParam<EncoderCase> {};
 TEST_P(EncoderChoice, PngElseBmpElseTheFirst)
 {
     const EncoderCase& c = GetParam();
-    watchet::ChosenEncoder chosen = watchet::ChooseEncoder(c.list);
+    zoraz::motion::ChosenEncoder chosen = zoraz::motion::ChooseEncoder(c.list);
     if (c.chosen < 0) {
         EXPECT_EQ(chosen.encoder, nullptr);
         return;
@@ -64,11 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PictureNames, DayFolderAndFileFromTheLocalTime)
 {
     const SYSTEMTIME at{2003, 3, 1, 3, 9, 5, 7, 42};
-    EXPECT_EQ(watchet::DayFolderName(at), "2003-03-03");
-    EXPECT_EQ(watchet::PictureFileName(at, "png"), "09-05-07-042.png");
+    EXPECT_EQ(zoraz::motion::DayFolderName(at), "2003-03-03");
+    EXPECT_EQ(zoraz::motion::PictureFileName(at, "png"), "09-05-07-042.png");
     const SYSTEMTIME late{2026, 12, 4, 31, 23, 59, 59, 999};
-    EXPECT_EQ(watchet::DayFolderName(late), "2026-12-31");
-    EXPECT_EQ(watchet::PictureFileName(late, "bmp"), "23-59-59-999.bmp");
+    EXPECT_EQ(zoraz::motion::DayFolderName(late), "2026-12-31");
+    EXPECT_EQ(zoraz::motion::PictureFileName(late, "bmp"), "23-59-59-999.bmp");
 }
 
 struct SpaceCase {
@@ -101,7 +101,7 @@ TEST_P(FreeSpaceRule, SavesOnlyAboveTheLimit)
     EXPECT_EQ(saver.Save(frame.data(), frame.size()), c.saved);
     saver.Drain();
     EXPECT_EQ(PngFiles(env_.Root()).size(), c.saved ? 1u : 0u);
-    EXPECT_EQ(watchet::EnoughSpace(c.freeBytes.value_or(0), c.limitMb), c.saved && c.freeBytes.has_value());
+    EXPECT_EQ(zoraz::motion::EnoughSpace(c.freeBytes.value_or(0), c.limitMb), c.saved && c.freeBytes.has_value());
 }
 
 constexpr uint64_t kMb = 1'048'576;

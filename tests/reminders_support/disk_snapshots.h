@@ -61,15 +61,15 @@ private:
 inline std::set<uint32_t> StoredTimerIds(const std::string& hiveText)
 {
     std::set<uint32_t> ids;
-    regstore::HiveKey root;
+    zoraz::registry::HiveKey root;
     std::string error;
-    if (!regstore::ParseHiveText(hiveText, "HKEY_CURRENT_USER", &root, &error))
+    if (!zoraz::registry::ParseHiveText(hiveText, "HKEY_CURRENT_USER", &root, &error))
         return ids;
-    const regstore::HiveKey* key = regstore::FindKey(root, {"Software", "Korvane", "Timer"});
+    const zoraz::registry::HiveKey* key = zoraz::registry::FindKey(root, {"Software", "Korvane", "Timer"});
     if (key == nullptr)
         return ids;
-    const regstore::HiveValue* count = key->FindValue("NumTimers");
-    const regstore::HiveValue* timers = key->FindValue("Timers");
+    const zoraz::registry::HiveValue* count = key->FindValue("NumTimers");
+    const zoraz::registry::HiveValue* timers = key->FindValue("Timers");
     if (count == nullptr || timers == nullptr || count->data.size() != 4)
         return ids;
     auto le32 = [](const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; };

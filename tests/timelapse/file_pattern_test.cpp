@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace slowframe;
+using namespace zoraz::timelapse;
 
 struct PatternCase {
     const char* fileTemplate;
@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FilePattern, TheExtensionIsTheChosenEncodersFirstOrBmp)
 {
-    const imaging::ImageEncoder* jpeg = imaging::FindEncoderByExtension("jpg");
-    const imaging::ImageEncoder* png = imaging::FindEncoderByExtension("png");
+    const zoraz::imaging::ImageEncoder* jpeg = zoraz::imaging::FindEncoderByExtension("jpg");
+    const zoraz::imaging::ImageEncoder* png = zoraz::imaging::FindEncoderByExtension("png");
     ASSERT_NE(jpeg, nullptr);
     ASSERT_NE(png, nullptr);
     EXPECT_EQ(PatternExtension(true, jpeg->clsid), "JPG");

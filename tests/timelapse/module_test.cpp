@@ -69,7 +69,7 @@ TEST_F(ModuleTest, ANewKeyGivesTheDefaultsWithTheDocumentsFolderAndTheFirstEncod
     EXPECT_EQ(timeLapse_->IsTimeStamp(), S_FALSE);
     CLSID encoder{};
     EXPECT_EQ(timeLapse_->GetEncoder(&encoder), S_OK);
-    EXPECT_EQ(encoder, imaging::ImageEncoders().front().clsid);
+    EXPECT_EQ(encoder, zoraz::imaging::ImageEncoders().front().clsid);
     EXPECT_EQ(timeLapse_->GetEncoder(nullptr), E_POINTER);
     EXPECT_EQ(timeLapse_->GetInterval(nullptr), E_POINTER);
     char name[64] = {};
@@ -83,7 +83,7 @@ TEST_F(ModuleTest, ANewKeyGivesTheDefaultsWithTheDocumentsFolderAndTheFirstEncod
 TEST_F(ModuleTest, SettingsAreWrittenAtTerminateAndAnExistingKeyWithoutPathGivesNoFolder)
 {
     ASSERT_EQ(LoadTimeLapse(), S_OK);
-    const imaging::ImageEncoder* png = imaging::FindEncoderByExtension("png");
+    const zoraz::imaging::ImageEncoder* png = zoraz::imaging::FindEncoderByExtension("png");
     ASSERT_NE(png, nullptr);
     EXPECT_EQ(timeLapse_->SetInterval(3723), S_OK);
     EXPECT_EQ(timeLapse_->SetFolder("/pictures/50%"), S_OK);
@@ -124,7 +124,7 @@ TEST_F(ModuleTest, SettingsAreWrittenAtTerminateAndAnExistingKeyWithoutPathGives
     EXPECT_EQ(FolderOf(timeLapse_.Get()), "");
     EXPECT_EQ(timeLapse_->Start(), E_PENDING);
     timeLapse_->GetEncoder(&encoder);
-    EXPECT_EQ(encoder, imaging::ImageEncoders().front().clsid);
+    EXPECT_EQ(encoder, zoraz::imaging::ImageEncoders().front().clsid);
     timeLapse_->GetInterval(&interval);
     EXPECT_EQ(interval, 10);
 }

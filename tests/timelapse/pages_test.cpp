@@ -103,8 +103,8 @@ TEST_F(PagesTest, PageOneSplitsTheIntervalAndAppliesItWithTheTimeStamp)
 TEST_F(PagesTest, PageTwoListsTheEncodersSelectsTheChosenOneAndAppliesInOrder)
 {
     ASSERT_EQ(LoadTimeLapse(), S_OK);
-    const auto& encoders = imaging::ImageEncoders();
-    const imaging::ImageEncoder* png = imaging::FindEncoderByExtension("png");
+    const auto& encoders = zoraz::imaging::ImageEncoders();
+    const zoraz::imaging::ImageEncoder* png = zoraz::imaging::FindEncoderByExtension("png");
     ASSERT_NE(png, nullptr);
     ASSERT_EQ(timeLapse_->SetFolder("/tmp/pictures"), S_OK);
     ASSERT_EQ(timeLapse_->SetTemplate("shot$1.$2"), S_OK);

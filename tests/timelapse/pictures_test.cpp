@@ -84,8 +84,8 @@ TEST_F(PicturesTest, CompressionNamesAndEncodesThePictureAsTheChosenEncoder)
 {
     std::string folder = Folder("pics");
     Ready(folder, "shot$1.$2");
-    const imaging::ImageEncoder* jpeg = imaging::FindEncoderByExtension("jpg");
-    const imaging::ImageEncoder* png = imaging::FindEncoderByExtension("png");
+    const zoraz::imaging::ImageEncoder* jpeg = zoraz::imaging::FindEncoderByExtension("jpg");
+    const zoraz::imaging::ImageEncoder* png = zoraz::imaging::FindEncoderByExtension("png");
     ASSERT_NE(jpeg, nullptr);
     ASSERT_NE(png, nullptr);
     Preview();

@@ -62,7 +62,7 @@ void TimeLapseTest::PaintFrames()
     ASSERT_EQ(tap.As(&grabber), S_OK);
     painter_ = FramePainter::Make();
     ASSERT_EQ(grabber->SetCallback(painter_.Get(), 0), S_OK);
-    EXPECT_EQ(media::SpliceIntoPreview(graph.Get(), nullptr, tap.Get()), S_OK);
+    EXPECT_EQ(zoraz::media::SpliceIntoPreview(graph.Get(), nullptr, tap.Get()), S_OK);
     ASSERT_EQ(video_->UnlockFilterGraph(), S_OK);
 }
 

@@ -44,7 +44,7 @@ TEST(TimerCatchUp, ComputedInOneStepItMatchesTheRuleStepByStep)
         TimerRecord expected = r;
         CatchUpStepByStep(expected, &t1, &d1);
         ASSERT_TRUE(zoraz::clock::TicksToSystemTime(now + d0, &r.nextExpiry));
-        ASSERT_TRUE(ticklet::CatchUp(r, &t2, &d2));
+        ASSERT_TRUE(zoraz::timer::CatchUp(r, &t2, &d2));
         ASSERT_EQ(t2, t1) << "case " << i;
         ASSERT_EQ(d2, d1) << "case " << i;
         ASSERT_EQ(r.remaining, expected.remaining) << "case " << i;
@@ -62,14 +62,14 @@ TEST(TimerCatchUp, APeriodBeyondTheCalendarChangesNothing)
     r.period = ~0ull;
     const SYSTEMTIME before = r.nextExpiry;
     int64_t t = t0, d = -kTicksPerSecond;
-    EXPECT_FALSE(ticklet::CatchUp(r, &t, &d));
+    EXPECT_FALSE(zoraz::timer::CatchUp(r, &t, &d));
     EXPECT_EQ(t, t0);
     EXPECT_EQ(r.nextExpiry.wYear, before.wYear);
 }
 
 TEST(TimerList, FreedSlotsAreReusedFirstAndTheListGrowsByEight)
 {
-    ticklet::TimerList list;
+    zoraz::timer::TimerList list;
     for (ULONG id = 1; id <= 9; ++id) {
         long slot = list.Allocate();
         ASSERT_EQ(slot, static_cast<long>(id - 1));
@@ -103,12 +103,12 @@ TEST(TimerCodec, RecordsAreStoredFieldByFieldLittleEndian)
         0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x14, 0x13, 0x12, 0x11, 0x24, 0x23, 0x22, 0x21,
         0x34, 0x33, 0x32, 0x31, 0x44, 0x43, 0x42, 0x41,
     };
-    std::vector<uint8_t> bytes = ticklet::EncodeTimerRecords(std::span<const TimerRecord>(&r, 1));
+    std::vector<uint8_t> bytes = zoraz::timer::EncodeTimerRecords(std::span<const TimerRecord>(&r, 1));
     EXPECT_EQ(bytes, expected);
-    std::vector<TimerRecord> back = ticklet::DecodeTimerRecords(bytes, 1);
+    std::vector<TimerRecord> back = zoraz::timer::DecodeTimerRecords(bytes, 1);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(std::memcmp(&back[0], &r, sizeof r), 0);
-    EXPECT_TRUE(ticklet::DecodeTimerRecords(std::span<const uint8_t>(bytes.data(), 39), 1).empty());
+    EXPECT_TRUE(zoraz::timer::DecodeTimerRecords(std::span<const uint8_t>(bytes.data(), 39), 1).empty());
 }
 
 TEST(TimerWakeup, ComesASecondBeforeTheNearestExpiry)
@@ -126,7 +126,7 @@ TEST(TimerWakeup, ComesASecondBeforeTheNearestExpiry)
         {3'000'000'000 * kTicksPerSecond, 3'000'000'000'000ull - 1000},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ticklet::WakeupDelayMs(c.best), c.ms) << c.best;
+        EXPECT_EQ(zoraz::timer::WakeupDelayMs(c.best), c.ms) << c.best;
 }
 
 }  // namespace

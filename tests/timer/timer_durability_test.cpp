@@ -35,7 +35,7 @@ Stored ReadStored()
     DWORD count = key.ReadDword("NumTimers").value_or(0);
     if (count != 0)
         if (auto bytes = key.ReadBinary("Timers"))
-            s.timers = ticklet::DecodeTimerRecords(*bytes, count);
+            s.timers = zoraz::timer::DecodeTimerRecords(*bytes, count);
     return s;
 }
 

@@ -142,12 +142,12 @@ TEST_F(SpeechTest, VoicesAreChosenByToken)
     EXPECT_EQ(speech_->SetVoice(current.Get()), S_OK);
     EXPECT_EQ(speech_->SetVoice(nullptr), E_POINTER);
     EXPECT_EQ(speech_->SetVoice(kernel_.Get()), E_NOINTERFACE);
-    ComPtr<sayfold::VoiceToken> unknown = sayfold::VoiceToken::Make("no/such-voice", "Nobody");
+    ComPtr<zoraz::tts::VoiceToken> unknown = zoraz::tts::VoiceToken::Make("no/such-voice", "Nobody");
     EXPECT_EQ(speech_->SetVoice(unknown->Identity()), E_INVALIDARG);
     EXPECT_EQ(VoiceId(), original);
 
     const std::string other = original == "roa/fr" ? "gmw/de" : "roa/fr";
-    ComPtr<sayfold::VoiceToken> french = sayfold::VoiceToken::Make(other, "");
+    ComPtr<zoraz::tts::VoiceToken> french = zoraz::tts::VoiceToken::Make(other, "");
     ASSERT_EQ(speech_->SetVoice(french->Identity()), S_OK);
     EXPECT_EQ(VoiceId(), other);
     ASSERT_EQ(speech_->SetVolume(100), S_OK);

@@ -91,7 +91,7 @@ std::string SpeechTest::VoiceId()
 {
     ComPtr<IUnknown> token;
     EXPECT_EQ(speech_->GetVoice(token.Put()), S_OK);
-    return sayfold::TokenId(token.Get());
+    return zoraz::tts::TokenId(token.Get());
 }
 
 }  // namespace ttstest

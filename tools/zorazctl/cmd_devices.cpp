@@ -38,13 +38,13 @@ int RunDevices(const Arguments& args)
     if (!args.Positional().empty())
         return UsageError("devices", "unexpected argument '" + args.Positional().front() + "'");
     for (const Category& category : kCategories) {
-        auto monikers = media::ListCategory(*category.clsid);
+        auto monikers = zoraz::media::ListCategory(*category.clsid);
         std::printf("%s:\n", category.title);
         if (monikers.empty())
             std::printf("  (none)\n");
         for (const auto& moniker : monikers)
-            std::printf("  %-32s %s\n", media::FriendlyName(moniker.Get()).c_str(),
-                        media::DisplayName(moniker.Get()).c_str());
+            std::printf("  %-32s %s\n", zoraz::media::FriendlyName(moniker.Get()).c_str(),
+                        zoraz::media::DisplayName(moniker.Get()).c_str());
     }
     return kExitOk;
 }

@@ -67,7 +67,7 @@ struct Options {
     std::string folder;
     std::optional<std::string> fileTemplate;
     LONG interval = -1;
-    const imaging::ImageEncoder* encoder = nullptr;
+    const zoraz::imaging::ImageEncoder* encoder = nullptr;
     int stamp = -1;  // -1: as stored
     int count = 0;
     int milliseconds = 0;
@@ -91,7 +91,7 @@ int Parse(const Arguments& args, Options* o)
                 return UsageError("timelapse", "--interval needs a whole number of seconds, at least 1");
             o->interval = ms / 1000;
         } else if (a == "format") {
-            o->encoder = imaging::FindEncoderByExtension(value);
+            o->encoder = zoraz::imaging::FindEncoderByExtension(value);
             if (o->encoder == nullptr)
                 return UsageError("timelapse", "no image encoder writes '" + value + "' here");
         } else if (a == "count") {

@@ -38,7 +38,7 @@ bool IsRegistrationProblem(HRESULT hr)
 
 int RegistrationFailure(const char* title, const char* library, REFCLSID clsid, HRESULT hr)
 {
-    const std::string where = regstore::RegistryFolder();
+    const std::string where = zoraz::registry::RegistryFolder();
     if (hr == REGDB_E_CLASSNOTREG) {
         return Fail(kExitNotRegistered,
                     std::string(title) + " is not registered: class " + GuidToString(clsid) +

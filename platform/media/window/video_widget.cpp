@@ -7,7 +7,7 @@
 
 #include "platform/media/frame_slot.h"
 
-namespace media {
+namespace zoraz::media {
 namespace {
 
 class VideoWidget final : public QWidget {
@@ -84,4 +84,4 @@ std::unique_ptr<VideoSurface> MakeWidgetSurface(HWND owner) { return std::make_u
 
 void UseVideoWidgets() { SetVideoSurfaceMaker(&MakeWidgetSurface); }
 
-}  // namespace media
+}  // namespace zoraz::media

@@ -3,11 +3,11 @@
 // link Qt Widgets.
 #pragma once
 
-namespace media {
+namespace zoraz::media {
 
 // Lets every video renderer of the process show its frames in a child widget of the owner it
 // is given (IVideoWindow::put_Owner). Call from a program with a QApplication before handing a
 // renderer its owner; further calls change nothing.
 void UseVideoWidgets();
 
-}  // namespace media
+}  // namespace zoraz::media

@@ -85,10 +85,10 @@ struct KernelModules {
     using Record = ModuleRecord;
     static HRESULT Make(Enum** out)
     {
-        std::vector<hubcore::ModuleItem> items(kSize);
+        std::vector<zoraz::kernel::ModuleItem> items(kSize);
         for (int i = 0; i < kSize; ++i)
             std::snprintf(items[i].name.data(), items[i].name.size(), "Module %d", i);
-        return hubcore::ModuleEnum::Create(std::move(items), out);
+        return zoraz::kernel::ModuleEnum::Create(std::move(items), out);
     }
     static int Key(const Record& r) { return r.name[7] - '0'; }
     static void Drop(Record&) {}
@@ -103,7 +103,7 @@ struct KernelEvents {
         std::vector<EventRecord> items(kSize);
         for (int i = 0; i < kSize; ++i)
             items[i].id = items[i].endId = i;
-        return hubcore::EventEnum::Create(std::move(items), out);
+        return zoraz::kernel::EventEnum::Create(std::move(items), out);
     }
     static int Key(const Record& r) { return r.id; }
     static void Drop(Record&) {}
@@ -115,10 +115,10 @@ struct KernelConnections {
     using Record = CONNECTDATA;
     static HRESULT Make(Enum** out)
     {
-        std::vector<hubcore::ConnectionItem> items;
+        std::vector<zoraz::kernel::ConnectionItem> items;
         for (int i = 0; i < kSize; ++i)
             items.push_back({FakeSink::Make(i), static_cast<DWORD>(i)});
-        return hubcore::ConnectionEnum::Create(std::move(items), out);
+        return zoraz::kernel::ConnectionEnum::Create(std::move(items), out);
     }
     static int Key(const Record& r)
     {
@@ -146,19 +146,19 @@ struct PointerRecords {
 struct KernelConnectionPoints : PointerRecords<FakePoint, IConnectionPoint> {
     static constexpr bool kWhole = false, kClearsFetched = false, kOkWhenAny = true;
     using Enum = IEnumConnectionPoints;
-    static HRESULT Make(Enum** out) { return hubcore::ConnectionPointEnum::Create(Items(), out); }
+    static HRESULT Make(Enum** out) { return zoraz::kernel::ConnectionPointEnum::Create(Items(), out); }
 };
 
 struct MediaPins : PointerRecords<FakePin, IPin> {
     static constexpr bool kWhole = false, kClearsFetched = false, kOkWhenAny = false;
     using Enum = IEnumPins;
-    static HRESULT Make(Enum** out) { return media::PinEnumerator::Create(Items(), out); }
+    static HRESULT Make(Enum** out) { return zoraz::media::PinEnumerator::Create(Items(), out); }
 };
 
 struct MediaMonikers : PointerRecords<FakeMoniker, IMoniker> {
     static constexpr bool kWhole = false, kClearsFetched = false, kOkWhenAny = false;
     using Enum = IEnumMoniker;
-    static HRESULT Make(Enum** out) { return media::MonikerEnumerator::Create(Items(), out); }
+    static HRESULT Make(Enum** out) { return zoraz::media::MonikerEnumerator::Create(Items(), out); }
 };
 
 struct Timers {
@@ -170,7 +170,7 @@ struct Timers {
         std::vector<TimerRecord> items(kSize);
         for (int i = 0; i < kSize; ++i)
             items[i].id = static_cast<ULONG>(i);
-        return ticklet::TimerEnum::Create(std::move(items), out);
+        return zoraz::timer::TimerEnum::Create(std::move(items), out);
     }
     static int Key(const Record& r) { return static_cast<int>(r.id); }
     static void Drop(Record&) {}

@@ -8,9 +8,9 @@
 
 #include "platform/registry/registry.h"
 
-using regstore::HiveKey;
-using regstore::ParseHiveText;
-using regstore::WriteHiveText;
+using zoraz::registry::HiveKey;
+using zoraz::registry::ParseHiveText;
+using zoraz::registry::WriteHiveText;
 
 namespace {
 

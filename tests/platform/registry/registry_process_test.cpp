@@ -146,17 +146,17 @@ TEST_F(RegistryProcesses, WriterKilledAtRandomMomentsNeverLeavesABrokenHive)
         ASSERT_EQ(WaitChild(pid), 128 + SIGKILL);
         ::close(progress[0]);
 
-        regstore::HiveKey root;
+        zoraz::registry::HiveKey root;
         std::string error;
         ASSERT_TRUE(
-            regstore::ParseHiveText(ReadFile(HivePath()), "HKEY_CURRENT_USER", &root, &error))
+            zoraz::registry::ParseHiveText(ReadFile(HivePath()), "HKEY_CURRENT_USER", &root, &error))
             << "round " << round << ": " << error;
-        const regstore::HiveKey* killed = regstore::FindKey(root, {"Software", "Killed"});
+        const zoraz::registry::HiveKey* killed = zoraz::registry::FindKey(root, {"Software", "Killed"});
         int present = killed ? int(killed->Values().size()) : 0;
         ASSERT_GE(present, completed) << "round " << round;
         completed = present;
         for (int i = 0; i < present; ++i) {
-            const regstore::HiveValue& v = killed->Values()[i];
+            const zoraz::registry::HiveValue& v = killed->Values()[i];
             ASSERT_EQ(v.name, "v" + std::to_string(i));
             ASSERT_EQ(v.data, Payload(i));
         }
