@@ -2,6 +2,7 @@
 #include "zoraz/app/help_window.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -24,6 +25,30 @@ constexpr const char* kViewerStyle =
     "code, kbd, pre { font-family: monospace; }"
     "table { border-collapse: collapse; } th, td { padding: 4px; border: 1px solid #d8dee4; }";
 
+// The widest a picture is shown: screenshots of whole windows would otherwise push the text
+// sideways, and the viewer has no "max-width" of its own.
+constexpr int kWidestPicture = 680;
+
+class HelpBrowser final : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        QVariant resource = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::ImageResource || !resource.isValid())
+            return resource;
+        QImage picture;
+        if (resource.canConvert<QByteArray>())
+            picture.loadFromData(resource.toByteArray());
+        else
+            picture = resource.value<QImage>();
+        if (picture.isNull() || picture.width() <= kWidestPicture)
+            return resource;
+        return picture.scaledToWidth(kWidestPicture, Qt::SmoothTransformation);
+    }
+};
+
 }  // namespace
 
 HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window)
@@ -38,7 +63,7 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     back_->setEnabled(false);
     forward_->setEnabled(false);
 
-    browser_ = new QTextBrowser(this);
+    browser_ = new HelpBrowser(this);
     // Links are followed here, so pages stay in this window and web addresses leave it.
     browser_->setOpenLinks(false);
     browser_->document()->setDefaultStyleSheet(kViewerStyle);
