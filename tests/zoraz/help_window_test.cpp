@@ -41,9 +41,8 @@ protected:
 TEST_F(HelpWindowTest, F1ShowsTheContentsPageInTheProgramsOwnWindow)
 {
     Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
     QTest::keyClick(&Window(), Qt::Key_F1);
-    if (Window().helpWindow() == nullptr)
-        Window().showHelp();  // an offscreen window may not hold the keyboard
     app::HelpWindow* help = Window().helpWindow();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
