@@ -17,3 +17,6 @@ for so in "$folder"/*.so; do
   case "$(basename "$so")" in lib*) ;; *) servers+=("$so") ;; esac
 done
 "$folder/zoraz-register" "${servers[@]}"
+# A first selection of modules (timer, speech and the reminders), so reminders work from the
+# first start; a selection the user has made already is kept.
+"$folder/zoraz" --remember-household-modules

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -18,6 +19,7 @@
 #include "tests/zoraz/test_modules/test_modules.h"
 #include "zoraz/app/about_dialog.h"
 #include "zoraz/app/app_info.h"
+#include "zoraz/app/help_window.h"
 #include "zoraz/app/module_selection_dialog.h"
 #include "zoraz/app/script_window.h"
 #include "zoraz/app/video_window.h"
@@ -301,9 +303,11 @@ TEST_F(MenuTest, HelpOpensTheInstalledPages)
 {
     Start();
     Window().showHelp();
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_TRUE(opened.front().isLocalFile());
-    EXPECT_TRUE(opened.front().toLocalFile().endsWith("/help/index.html"));
+    ASSERT_NE(Window().helpWindow(), nullptr);
+    const QUrl page = Window().helpWindow()->browser()->source();
+    EXPECT_TRUE(page.isLocalFile());
+    EXPECT_TRUE(page.toLocalFile().endsWith("/help/index.html"));
+    EXPECT_TRUE(opened.empty()) << "shown in the program's own window, not a browser";
 }
 
 TEST_F(MenuTest, Screenshots)

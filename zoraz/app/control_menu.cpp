@@ -9,6 +9,7 @@
 #include "zoraz/app/about_dialog.h"
 #include "zoraz/app/configure.h"
 #include "zoraz/app/control_window.h"
+#include "zoraz/app/module_memory.h"
 #include "zoraz/app/module_selection_dialog.h"
 #include "zoraz/app/release.h"
 #include "zoraz/app/script_window.h"
@@ -173,12 +174,16 @@ void ControlWindow::selectModules()
 {
     if (!session_.kernel)
         return;
+    bool accepted = false;
     {
         ModuleSelectionDialog dialog(this, session_.kernel.Get());
         if (dialog.Load())
-            dialog.exec();
+            accepted = dialog.exec() == QDialog::Accepted;
     }
     rebuildModuleMenus();
+    // The choice made with OK is the one the next start loads again.
+    if (accepted)
+        RememberModules(loadedModules_);
 }
 
 void ControlWindow::rebuildModuleMenus()

@@ -14,6 +14,7 @@
 #include "zoraz/app/app_info.h"
 #include "zoraz/app/clock.h"
 #include "zoraz/app/control_window.h"
+#include "zoraz/app/help_window.h"
 #include "zoraz/app/pictures.h"
 #include "zoraz/app/release.h"
 #include "zoraz/app/script_window.h"
@@ -117,6 +118,7 @@ bool ControlWindow::create()
         closeSplash();
         return false;
     }
+    const bool remembered = loadRememberedModules();
 
     setSplashStatus("Initializing Zoraz");
     if (session_.video)
@@ -125,6 +127,8 @@ bool ControlWindow::create()
         videoOn->setEnabled(false);
     scriptWindow_ = std::make_unique<ScriptWindow>(this, session_);
     buildPopupMenu();
+    if (remembered)
+        rebuildModuleMenus();
 
     captureRunning_ = false;
     scriptVisible_ = false;

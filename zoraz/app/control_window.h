@@ -26,6 +26,7 @@ class QAction;
 namespace zoraz::app {
 
 class ButtonPictures;
+class HelpWindow;
 class ScriptWindow;
 class SplashWindow;
 class VideoWindow;
@@ -60,7 +61,7 @@ public:
     // Opens the popup menu with its top-left corner at `globalPos`.
     void openPopupMenu(const QPoint& globalPos);
 
-    // Opens the help pages in the user's browser.
+    // Shows the help pages in the help window (F1).
     void showHelp();
 
     // What the window shows and holds, for the video window and for tests.
@@ -70,6 +71,7 @@ public:
     QMenu* popupMenu() const { return popup_.get(); }
     QAction* menuAction(int id) const;
     ScriptWindow* scriptWindow() const { return scriptWindow_.get(); }
+    HelpWindow* helpWindow() const { return helpWindow_.get(); }
     VideoWindow* videoWindow() const { return videoWindow_.get(); }
     const RobotSession& session() const { return session_; }
     QString splashStatus() const;
@@ -140,6 +142,9 @@ private:
     void showAbout();
     void selectModules();
     void rebuildModuleMenus();
+    // Start-up: loads the modules of the remembered selection (control_modules.cpp). True when
+    // there was one, so the module submenus are to be built.
+    bool loadRememberedModules();
     void runModuleCommand(int id);
 
     void turnVideoOn();
@@ -155,6 +160,7 @@ private:
     bool maximized_ = false;
     bool scriptVisible_ = false;
     std::unique_ptr<ScriptWindow> scriptWindow_;
+    std::unique_ptr<HelpWindow> helpWindow_;
     bool captureRunning_ = false;
     std::unique_ptr<QMenu> popup_;
     qsizetype builtInMenuItems_ = 0;  // the popup's own items; module submenus follow them

@@ -1,32 +1,69 @@
-// Finding and opening the help pages.
+// Finding the help pages and showing them.
 #include "zoraz/app/help.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
+#include "framework/registry_names.h"
+#include "framework/ui/message_box.h"
+#include "platform/registry/regkey.h"
+#include "zoraz/app/app_info.h"
 #include "zoraz/app/control_window.h"
-#include "zoraz/app/url_opener.h"
+#include "zoraz/app/help_window.h"
 
 namespace zoraz::app {
+namespace {
 
-QString HelpFolder() { return QDir(QCoreApplication::applicationDirPath()).filePath("help"); }
+QStringList& FolderOverride()
+{
+    static QStringList folders;
+    return folders;
+}
+
+}  // namespace
+
+QStringList HelpFolders()
+{
+    if (!FolderOverride().isEmpty())
+        return FolderOverride();
+    QStringList folders{QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath("help"))};
+    const RegKey install = RegKey::Open(HKEY_LOCAL_MACHINE, kInstallKey);
+    if (const std::optional<std::string> path = install.IsOpen() ? install.ReadString(kInstallPathValue) : std::nullopt) {
+        const QString installed = QDir::cleanPath(QDir(QString::fromStdString(*path)).filePath("help"));
+        if (!path->empty() && !folders.contains(installed))
+            folders << installed;
+    }
+    return folders;
+}
+
+void SetHelpFolders(QStringList folders) { FolderOverride() = std::move(folders); }
 
 QUrl HelpPageUrl(const QString& page)
 {
-    const QFileInfo file(QDir(HelpFolder()).filePath(page));
-    if (!file.isFile())
-        return {};
-    return QUrl::fromLocalFile(file.absoluteFilePath());
+    for (const QString& folder : HelpFolders()) {
+        const QFileInfo file(QDir(folder).filePath(page));
+        if (file.isFile())
+            return QUrl::fromLocalFile(file.absoluteFilePath());
+    }
+    return {};
 }
 
-void OpenHelp(const QString& page)
+QString HelpMissingText(const QStringList& folders)
 {
-    const QUrl url = HelpPageUrl(page);
-    if (url.isValid())
-        OpenUrl(url);
+    return "The help pages cannot be found. They were looked for in:\n" + folders.join('\n');
 }
 
-void ControlWindow::showHelp() { OpenHelp(); }
+void ControlWindow::showHelp()
+{
+    const QUrl page = HelpPageUrl();
+    if (!page.isValid()) {
+        tell(HelpMissingText(HelpFolders()).toStdString());
+        return;
+    }
+    if (!helpWindow_)
+        helpWindow_ = std::make_unique<HelpWindow>(this);
+    helpWindow_->showPage(page);
+}
 
 }  // namespace zoraz::app

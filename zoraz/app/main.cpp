@@ -5,13 +5,40 @@
 
 #include <QApplication>
 
+#include "interfaces/kernel.h"
+#include "platform/com/comptr.h"
 #include "platform/com/runtime.h"
 #include "platform/signals/termination_signals.h"
 #include "zoraz/app/app_info.h"
 #include "zoraz/app/command_line.h"
 #include "zoraz/app/control_window.h"
+#include "zoraz/app/module_memory.h"
 #include "zoraz/app/pictures.h"
 #include "zoraz/app/release.h"
+
+namespace {
+
+// The installer's first selection: every installed household module, so a first start has its
+// reminders working. A selection the user has made already is left as it is.
+int RememberHouseholdModules()
+{
+    CoInitialize(nullptr);
+    bool stored = false;
+    {
+        ComPtr<IZorazKernel> kernel;
+        if (SUCCEEDED(CoCreateInstance(CLSID_ZorazKernel, nullptr, CLSCTX_INPROC_SERVER, IID_IZorazKernel,
+                                       kernel.PutVoid())))
+            stored = zoraz::app::RememberInstalledHouseholdModules(kernel.Get());
+        else
+            std::fprintf(stderr, "zoraz: the kernel is not registered\n");
+    }
+    CoUninitialize();
+    if (!stored)
+        std::fprintf(stderr, "zoraz: cannot store the module selection\n");
+    return stored ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,6 +48,8 @@ int main(int argc, char** argv)
             std::printf("%s %s\n", zoraz::app::kProgramName, zoraz::app::BuiltRelease().fileVersion);
             return 0;
         }
+        if (std::strcmp(argv[i], "--remember-household-modules") == 0)
+            return RememberHouseholdModules();
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zoraz");
