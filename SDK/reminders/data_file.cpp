@@ -10,6 +10,7 @@
 #include "SDK/reminders/text.h"
 #include "interfaces/module.h"
 #include "platform/files/durable_file.h"
+#include "platform/files/private_folder.h"
 
 namespace zoraz::reminders {
 
@@ -23,8 +24,9 @@ std::string DefaultDataFile(const char* fileName)
     else
         folder = std::filesystem::temp_directory_path();
     folder /= "Zoraz Modules";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);  // a failure shows when the file is written
+    // A household's medication and appointments: the folder is for the owner only. A failure
+    // shows when the file is written.
+    CreatePrivateFolders(folder.string(), nullptr);
     return (folder / fileName).string();
 }
 
@@ -61,7 +63,7 @@ ReadOutcome ReadDataFile(const std::string& path, std::string* bytes, std::strin
 
 bool ReplaceDataFile(const std::string& path, const std::string& bytes, std::string* error)
 {
-    return WriteFileAtomically(path, bytes, error);
+    return WritePrivateFileAtomically(path, bytes, error);
 }
 
 }  // namespace zoraz::reminders

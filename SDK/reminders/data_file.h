@@ -9,7 +9,8 @@
 namespace zoraz::reminders {
 
 // The default path of a data file: the per-user application-data folder ($XDG_DATA_HOME, or
-// ~/.local/share), then "Zoraz Modules", then `fileName`. Both folders are created when missing.
+// ~/.local/share), then "Zoraz Modules", then `fileName`. Both folders are created when missing,
+// for their owner only (0700).
 std::string DefaultDataFile(const char* fileName);
 
 // Takes a path set through the interface: E_POINTER for null, E_INVALIDARG for one too long to
@@ -32,7 +33,7 @@ enum class ReadOutcome {
 ReadOutcome ReadDataFile(const std::string& path, std::string* bytes, std::string* error);
 
 // Replaces the file atomically: after a failure or a crash at any moment the previous file is
-// still whole.
+// still whole. The file holds personal data and is written for its owner only (0600).
 bool ReplaceDataFile(const std::string& path, const std::string& bytes, std::string* error);
 
 }  // namespace zoraz::reminders

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 
 #include <cerrno>
@@ -76,8 +77,10 @@ UniqueFd ListenLocalSocket(const std::string& path, int type, int backlog, std::
         return UniqueFd();
     }
     UniqueFd fd(::socket(AF_UNIX, type | SOCK_CLOEXEC, 0));
+    // The node carries commands to the robot: only its owner may connect (connecting needs write
+    // permission on the socket file, which bind creates with the umask's mode).
     if (!fd.IsValid() || ::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(fd.Get(), backlog) != 0) {
+        ::chmod(addr.sun_path, 0600) != 0 || ::listen(fd.Get(), backlog) != 0) {
         SetError(error, path);
         return UniqueFd();
     }

@@ -71,6 +71,8 @@ std::string TempPrefix(const std::string& name)
 
 constexpr size_t kRandomChars = 6;
 
+constexpr mode_t kOwnerOnlyMode = 0600;
+
 // Random enough to make collisions rare; O_EXCL makes them harmless.
 std::string RandomSuffix()
 {
@@ -95,8 +97,11 @@ std::string RandomSuffix()
 // One replacement in progress: owns the temporary file until the rename hands it over.
 class Replacement {
 public:
-    Replacement(std::string target, std::string* error)
-        : target_(std::move(target)), parts_(Split(target_)), error_(error), hook_(CurrentHook())
+    enum class Access { KeepOld, OwnerOnly };
+
+    Replacement(std::string target, Access access, std::string* error)
+        : target_(std::move(target)), parts_(Split(target_)), access_(access), error_(error),
+          hook_(CurrentHook())
     {
     }
     ~Replacement()
@@ -133,7 +138,9 @@ private:
         std::string prefix = parts_.folder + "/" + TempPrefix(parts_.name);
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string candidate = prefix + RandomSuffix();
-            int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const bool ownerOnly = access_ == Access::OwnerOnly;
+            int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                            ownerOnly ? kOwnerOnlyMode : 0666);
             if (fd < 0) {
                 if (errno == EEXIST)
                     continue;
@@ -146,8 +153,12 @@ private:
                 // executable, and a file replaced by root keeps its owner.
                 if (::geteuid() == 0 && (old.st_uid != 0 || old.st_gid != 0))
                     (void)::fchown(fd, old.st_uid, old.st_gid);
-                (void)::fchmod(fd, old.st_mode & 07777);
+                if (!ownerOnly)
+                    (void)::fchmod(fd, old.st_mode & 07777);
             }
+            // open() honours the umask; an owner-only file gets exactly its mode.
+            if (ownerOnly && ::fchmod(fd, kOwnerOnlyMode) != 0)
+                return Fail("making the temporary file private", errno);
             return true;
         }
         return Fail("creating the temporary file", EEXIST);
@@ -219,6 +230,7 @@ private:
 
     std::string target_;
     SplitPath parts_;
+    Access access_;
     std::string* error_;
     DurableStepHook hook_;
     UniqueFd fd_;
@@ -229,7 +241,14 @@ private:
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error)
 {
-    Replacement replacement(ResolveTarget(path), error);
+    Replacement replacement(ResolveTarget(path), Replacement::Access::KeepOld, error);
+    return replacement.Run(bytes);
+}
+
+bool WritePrivateFileAtomically(const std::string& path, std::string_view bytes,
+                                std::string* error)
+{
+    Replacement replacement(ResolveTarget(path), Replacement::Access::OwnerOnly, error);
     return replacement.Run(bytes);
 }
 

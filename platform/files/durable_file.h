@@ -21,6 +21,13 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
                          std::string* error);
 
+// The same replacement for a file that holds one user's own data (their settings, their
+// medication list): the new file is readable and writable by its owner only (0600), whatever
+// the umask and whatever the mode of the file it replaces, so an older file left readable by
+// others is made private by its next write.
+bool WritePrivateFileAtomically(const std::string& path, std::string_view bytes,
+                                std::string* error);
+
 // Reads the whole file at `path` into `*out`. On failure returns false, sets `*error` (may be
 // null) to one line naming the file and the cause, and `*errorNumber` (may be null) to the
 // errno value, so that a caller can tell a missing file (ENOENT) from an unreadable one.

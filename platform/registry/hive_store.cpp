@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "platform/files/durable_file.h"
+#include "platform/files/private_folder.h"
 #include "platform/registry/hive_text.h"
 #include "platform/registry/registry.h"
 
@@ -66,6 +67,18 @@ std::string LocalTimestamp()
     return buffer;
 }
 
+// The user's own hive holds a household's settings: its file, its lock and a folder made for it
+// are for the owner only. The machine-wide hives stay readable by every user.
+bool IsPerUser(HiveId id)
+{
+    return id == HiveId::CurrentUser;
+}
+
+mode_t FileModeOf(HiveId id)
+{
+    return IsPerUser(id) ? 0600 : 0666;
+}
+
 }  // namespace
 
 const HiveInfo& InfoOf(HiveId id)
@@ -92,10 +105,10 @@ public:
     // Takes the lock. For reading, a lock file that cannot be opened (no folder yet, a
     // read-only folder) is no obstacle: hive files are only ever replaced by rename, so an
     // unlocked reader still sees one whole version.
-    bool Acquire(const std::string& hivePath, bool exclusive, std::string* error)
+    bool Acquire(const std::string& hivePath, bool exclusive, mode_t mode, std::string* error)
     {
         std::string path = hivePath + ".lock";
-        fd_.Reset(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+        fd_.Reset(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, mode));
         if (!fd_.IsValid() && !exclusive)
             fd_.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
         if (!fd_.IsValid()) {
@@ -286,7 +299,7 @@ LONG HiveStore::Read(const std::string& folder, HiveId id, const ReadFn& fn)
     Cached& c = Entry(path);
     Lock lock;
     std::string error;
-    lock.Acquire(path, false, &error);
+    lock.Acquire(path, false, FileModeOf(id), &error);
     Refresh(c, path, id, lock);
     return fn(c.root);
 }
@@ -299,11 +312,18 @@ LONG HiveStore::Modify(const std::string& folder, HiveId id, const ModifyFn& fn)
     }
     std::string path = folder + "/" + InfoOf(id).fileName;
     Cached& c = Entry(path);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    Lock lock;
     std::string error;
-    if (!lock.Acquire(path, true, &error)) {
+    if (IsPerUser(id)) {
+        if (!CreatePrivateFolders(folder, &error)) {
+            std::fprintf(stderr, "zoraz registry: %s\n", error.c_str());
+            return ERROR_CANTWRITE;
+        }
+    } else {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);  // a failure shows at the lock file
+    }
+    Lock lock;
+    if (!lock.Acquire(path, true, FileModeOf(id), &error)) {
         std::fprintf(stderr, "zoraz registry: %s\n", error.c_str());
         return ERROR_CANTWRITE;
     }
@@ -320,7 +340,9 @@ LONG HiveStore::Modify(const std::string& folder, HiveId id, const ModifyFn& fn)
             return result;
         // Nobody else can be writing this hive now, so leftovers of killed writers can go.
         RemoveStaleTemporaries(path);
-        saved = WriteFileAtomically(path, WriteHiveText(c.root, InfoOf(id).rootName), &error);
+        const std::string text = WriteHiveText(c.root, InfoOf(id).rootName);
+        saved = IsPerUser(id) ? WritePrivateFileAtomically(path, text, &error)
+                              : WriteFileAtomically(path, text, &error);
     } catch (...) {
         c.loaded = false;  // the tree may hold a half-made change: re-read it next time
         c.held.Reset();

@@ -137,7 +137,7 @@ TEST_F(LinkLifecycleTest, SilentRobotFailsTransfersUntilItAnswersAgain)
     // The failed write did not reach the shadow: the robot gets the left arm off again.
     EXPECT_EQ(device_->MoveArm(1, 0), S_OK);
     EXPECT_EQ(device_->ReadStatus(&status), S_OK);
-    EXPECT_EQ(status.mode, ZORAZ_MODE_REMOTE);
+    EXPECT_EQ(LONG{status.mode}, ZORAZ_MODE_REMOTE);
     const std::vector<zoraz::test::SimCommand> log = sim.Log();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].outcome, "dropped");
@@ -159,7 +159,7 @@ TEST_F(LinkLifecycleTest, RobotVanishingMidRunFailsEveryCall)
     status.mode = ZORAZ_MODE_REMOTE;
     EXPECT_EQ(device_->ReadStatus(&status), E_FAIL);
     EXPECT_EQ(status.readFailed, 1);
-    EXPECT_EQ(status.mode, ZORAZ_MODE_REMOTE);
+    EXPECT_EQ(LONG{status.mode}, ZORAZ_MODE_REMOTE);
     ComPtr<IZorazCommandBatch> batch = NewBatch(device_.Get());
     EXPECT_EQ(batch->SetMode(3), S_OK);
     EXPECT_EQ(batch->Send(device_.Get()), E_FAIL);

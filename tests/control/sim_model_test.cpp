@@ -53,14 +53,14 @@ TEST(SimModel, StatusDecodesToTheStateThroughTheLinksDecoding)
         EXPECT_EQ(Send(model, {0x16, 3, 0, 0}), c.state == RobotState::Off ? "ignored" : "done");
         EXPECT_EQ(Send(model, {0x10, 0, 0, 0}), c.state == RobotState::Off ? "ignored" : "done");
         const ZORAZ_STATUS status = Decode(model);
-        EXPECT_EQ(status.mode, c.mode);
+        EXPECT_EQ(LONG{status.mode}, c.mode);
         EXPECT_EQ(status.robotActive, c.state == RobotState::Off ? 0 : 1);
         if (c.state != RobotState::Off) {
-            EXPECT_EQ(status.videoChannel, 1);
-            EXPECT_EQ(status.controlChannel, 2);
+            EXPECT_EQ(LONG{status.videoChannel}, 1);
+            EXPECT_EQ(LONG{status.controlChannel}, 2);
             EXPECT_EQ(status.armLocked, 1);
         } else {
-            EXPECT_EQ(status.controlChannel, 0);  // still reported while the robot is off
+            EXPECT_EQ(LONG{status.controlChannel}, 0);  // still reported while the robot is off
         }
     }
 }
@@ -70,16 +70,16 @@ TEST(SimModel, PowerOnInitialisesForInitMsThenMonitor)
     RobotModel model({1000, 200}, RobotState::Standby);
     std::vector<std::string> changes;
     EXPECT_EQ(Send(model, {0x90, 1, 0, 0}, 5000), "done");
-    EXPECT_EQ(Decode(model).mode, ZORAZ_MODE_INITIALIZING);
+    EXPECT_EQ(LONG{Decode(model).mode}, ZORAZ_MODE_INITIALIZING);
     EXPECT_EQ(model.NextDeadline(), 6000);
     EXPECT_EQ(Send(model, {0x90, 1, 0, 0}, 5900), "done");  // does not restart it
     model.Tick(5999, &changes);
-    EXPECT_EQ(Decode(model).mode, ZORAZ_MODE_INITIALIZING);
+    EXPECT_EQ(LONG{Decode(model).mode}, ZORAZ_MODE_INITIALIZING);
     model.Tick(6000, &changes);
-    EXPECT_EQ(Decode(model).mode, ZORAZ_MODE_MONITOR);
+    EXPECT_EQ(LONG{Decode(model).mode}, ZORAZ_MODE_MONITOR);
     EXPECT_EQ(changes, std::vector<std::string>{"state: initialising -> monitor"});
     EXPECT_EQ(Send(model, {0x90, 0, 0, 0}, 7000), "done");
-    EXPECT_EQ(Decode(model).mode, ZORAZ_MODE_STANDBY);
+    EXPECT_EQ(LONG{Decode(model).mode}, ZORAZ_MODE_STANDBY);
 }
 
 TEST(SimModel, ConfirmedSettingsShowAfterTheDelay)
@@ -89,13 +89,13 @@ TEST(SimModel, ConfirmedSettingsShowAfterTheDelay)
     Send(model, {0x01, 0x01, 0, 0}, 100);  // Remote
     Send(model, {0x14, 0x01, 0, 0}, 150);  // video channel 1
     model.Tick(299, &changes);
-    EXPECT_EQ(Decode(model).mode, ZORAZ_MODE_MONITOR);
+    EXPECT_EQ(LONG{Decode(model).mode}, ZORAZ_MODE_MONITOR);
     model.Tick(300, &changes);
-    EXPECT_EQ(Decode(model).mode, ZORAZ_MODE_REMOTE);
-    EXPECT_EQ(Decode(model).videoChannel, 0);
+    EXPECT_EQ(LONG{Decode(model).mode}, ZORAZ_MODE_REMOTE);
+    EXPECT_EQ(LONG{Decode(model).videoChannel}, 0);
     EXPECT_EQ(model.NextDeadline(), 350);
     model.Tick(350, &changes);
-    EXPECT_EQ(Decode(model).videoChannel, 1);
+    EXPECT_EQ(LONG{Decode(model).videoChannel}, 1);
     EXPECT_EQ(model.NextDeadline(), std::nullopt);
 }
 
@@ -156,7 +156,7 @@ TEST(SimModel, Faults)
     EXPECT_EQ(taken, 4);
     EXPECT_EQ(model.ReadStatus(0), (Report{0, 0, 0, 0}));
     model.SetFault(Fault::LinkLost, false, 0, &changes);
-    EXPECT_EQ(Decode(model).mode, ZORAZ_MODE_REMOTE);
+    EXPECT_EQ(LONG{Decode(model).mode}, ZORAZ_MODE_REMOTE);
 
     model.SetFault(Fault::RefuseSettings, true, 0, &changes);
     EXPECT_EQ(Send(model, {0x01, 0x02, 0, 0}), "refused");

@@ -88,9 +88,9 @@ TEST_F(StatusTest, SimulatedStatesReadBackAsTheirModes)
         ASSERT_TRUE(sim.SetState(c.state));
         ZORAZ_STATUS status{};
         EXPECT_EQ(device_->ReadStatus(&status), S_OK);
-        EXPECT_EQ(status.mode, c.mode);
+        EXPECT_EQ(LONG{status.mode}, c.mode);
         EXPECT_EQ(status.robotActive, c.active);
-        EXPECT_EQ(status.controlChannel, 0);  // reported even when the robot is off
+        EXPECT_EQ(LONG{status.controlChannel}, 0);  // reported even when the robot is off
         EXPECT_EQ(status.readFailed, 0);
     }
 }
@@ -103,14 +103,14 @@ TEST_F(StatusTest, PowerOnInitialisesThenReportsMonitorAndPowerOffStandby)
     ZORAZ_STATUS status{};
     EXPECT_EQ(device_->SetPower(1), S_OK);
     EXPECT_EQ(device_->ReadStatus(&status), S_OK);
-    EXPECT_EQ(status.mode, ZORAZ_MODE_INITIALIZING);
+    EXPECT_EQ(LONG{status.mode}, ZORAZ_MODE_INITIALIZING);
     EXPECT_EQ(device_->SetPower(1), S_OK);  // repeated while it initialises, as bring-up does
     ASSERT_TRUE(sim.Fault("stuck-init", false));
     EXPECT_EQ(device_->ReadStatus(&status), S_OK);
-    EXPECT_EQ(status.mode, ZORAZ_MODE_MONITOR);
+    EXPECT_EQ(LONG{status.mode}, ZORAZ_MODE_MONITOR);
     EXPECT_EQ(device_->SetPower(0), S_OK);
     EXPECT_EQ(device_->ReadStatus(&status), S_OK);
-    EXPECT_EQ(status.mode, ZORAZ_MODE_STANDBY);
+    EXPECT_EQ(LONG{status.mode}, ZORAZ_MODE_STANDBY);
 }
 
 TEST_F(StatusTest, ConfirmedSettingsShowInTheStatus)
@@ -129,14 +129,14 @@ TEST_F(StatusTest, ConfirmedSettingsShowInTheStatus)
     // Mode 8 is taken and reported back as Monitor.
     EXPECT_EQ(device_->SetMode(ZORAZ_MODE_MONITOR_ALT), S_OK);
     EXPECT_EQ(device_->ReadStatus(&status), S_OK);
-    EXPECT_EQ(status.mode, ZORAZ_MODE_MONITOR);
+    EXPECT_EQ(LONG{status.mode}, ZORAZ_MODE_MONITOR);
 
     // A robot that refuses settings keeps reporting the old values.
     ASSERT_TRUE(sim.Fault("refuse-settings", true));
     EXPECT_EQ(device_->SetMode(ZORAZ_MODE_AUTO), S_OK);
     EXPECT_EQ(device_->SetArmLock(0), S_OK);
     EXPECT_EQ(device_->ReadStatus(&status), S_OK);
-    EXPECT_EQ(status.mode, ZORAZ_MODE_MONITOR);
+    EXPECT_EQ(LONG{status.mode}, ZORAZ_MODE_MONITOR);
     EXPECT_EQ(status.armLocked, 1);
 }
 
@@ -147,9 +147,9 @@ TEST_F(StatusTest, LostLinkReportsNoModeAndNoControlChannel)
     ASSERT_EQ(LoadLink(), S_OK);
     ZORAZ_STATUS status{};
     EXPECT_EQ(device_->ReadStatus(&status), S_OK);
-    EXPECT_EQ(status.mode, ZORAZ_MODE_NONE);
+    EXPECT_EQ(LONG{status.mode}, ZORAZ_MODE_NONE);
     EXPECT_EQ(status.robotActive, 0);
-    EXPECT_EQ(status.controlChannel, 3);
+    EXPECT_EQ(LONG{status.controlChannel}, 3);
     EXPECT_EQ(status.readFailed, 0);
 }
 
@@ -174,7 +174,7 @@ TEST_F(StatusTest, FailedReadSetsTheFailureFlagsAndKeepsTheRest)
     ASSERT_TRUE(sim.Fault("silent", false));
     ASSERT_TRUE(sim.SetStatus("00 02 42 00"));
     EXPECT_EQ(device_->ReadStatus(&status), S_OK);
-    EXPECT_EQ(status.mode, ZORAZ_MODE_MONITOR);
+    EXPECT_EQ(LONG{status.mode}, ZORAZ_MODE_MONITOR);
     EXPECT_EQ(status.readFailed, 0);
 }
 

@@ -64,4 +64,23 @@ TEST(RegisterTool, RecordsTheInstallationFolderAndCreatesTheModuleList)
     EXPECT_TRUE(RegKey::Open(HKEY_LOCAL_MACHINE, zoraz::kModuleListKey).IsOpen());
 }
 
+TEST(RegisterTool, WithoutTheModuleListSaysWhatIsMissingAndHowToCreateIt)
+{
+    zoraz::test::TestEnvironment env;
+    RegDeleteTree(HKEY_LOCAL_MACHINE, "Software");
+    const std::string server = BinPath("FrameworkTestServer.so");
+    Result r = RunTool(server);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find(server + ": failed: E_FAIL (0x80004005)\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("no module list"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(zoraz::kModuleListKey), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("zoraz-register --install-folder DIR"), std::string::npos) << r.output;
+
+    // Once the installation step has run, the same server registers.
+    ASSERT_EQ(RunTool("--install-folder " + env.Root() + "/inst").status, 0);
+    Result again = RunTool(server);
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(again.output, server + ": registered\n");
+}
+
 }  // namespace

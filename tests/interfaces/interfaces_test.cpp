@@ -2,7 +2,7 @@
 // interface-to-IID wiring. Record sizes and offsets are checked where the records are declared.
 #include <array>
 #include <cstddef>
-#include <functional>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -117,99 +117,85 @@ static_assert(IidOf<IZorazSpeech> == IID_IZorazSpeech);
 // Slot order
 // ---------------------------------------------------------------------------------------------
 
-// An object laid out as the binary interface sees one (a pointer to a table of functions), whose
-// every function records its own index. Calling an interface method on it reveals the slot the
-// compiler assigned to that method, which is the slot a module built by any compiler must fill.
-struct SlotProbe {
-    const void* const* vtable;
-    int called;
-};
-
-template <int N>
-HRESULT RecordSlot(SlotProbe* self)
+// The slot the compiler assigned to a virtual method, which is the slot a module built by any
+// compiler must fill. Read from the pointer to the method rather than by calling it on a
+// stand-in object (a call on an object that is not of the interface's type is undefined). The
+// binary interface these modules use stores a virtual method's pointer as 1 plus its byte offset
+// in the table; on ARM the offset stays plain and the virtual flag moves to the adjustment.
+template <class Method>
+int SlotOf(Method method)
 {
-    self->called = N;
-    return S_OK;
-}
-
-template <size_t... I>
-std::array<const void*, sizeof...(I)> MakeProbeTable(std::index_sequence<I...>)
-{
-    return {reinterpret_cast<const void*>(&RecordSlot<static_cast<int>(I)>)...};
-}
-
-const auto kProbeTable = MakeProbeTable(std::make_index_sequence<40>());
-
-template <class I>
-int SlotOf(void (*call)(I*))
-{
-    SlotProbe probe{kProbeTable.data(), -1};
-    call(reinterpret_cast<I*>(&probe));
-    return probe.called;
+    static_assert(sizeof(Method) == 2 * sizeof(std::ptrdiff_t));
+    std::ptrdiff_t parts[2];
+    std::memcpy(parts, &method, sizeof parts);
+    constexpr auto kSlotBytes = static_cast<std::ptrdiff_t>(sizeof(void*));
+#if defined(__arm__) || defined(__aarch64__)
+    if ((parts[1] & 1) == 0)
+        return -1;  // not a virtual method
+    return static_cast<int>(parts[0] / kSlotBytes);
+#else
+    if ((parts[0] & 1) == 0)
+        return -1;  // not a virtual method
+    return static_cast<int>((parts[0] - 1) / kSlotBytes);
+#endif
 }
 
 struct SlotCase {
     const char* method;
     int expected;
-    std::function<int()> slot;
+    int slot;
 };
 
-template <class I>
-SlotCase Slot(const char* method, int expected, void (*call)(I*))
-{
-    return {method, expected, [call] { return SlotOf(call); }};
-}
-
-// One case: the method call made through the interface, and the slot it must land in.
-#define SLOT(Interface, call, slot) \
-    Slot<Interface>(#Interface "::" #call, slot, [](Interface* p) { p->call; })
+// One case: the method of the interface, and the slot it must land in.
+#define SLOT(Interface, method, slot) \
+    SlotCase{#Interface "::" #method, slot, SlotOf(&Interface::method)}
 
 TEST(InterfaceSlots, MatchTheDocumentedOrder)
 {
     // The first and last method of every interface, and the ones whose place differs between
     // look-alike interfaces (the enumerators). Module interfaces start their own methods at 7.
     const SlotCase cases[] = {
-        SLOT(IModule, Release(), 2),
-        SLOT(IModule, Initialize(nullptr), 3),
-        SLOT(IModule, GetName(nullptr, 0), 6),
-        SLOT(IModuleCommands, InvokeCommand(nullptr), 4),
-        SLOT(IZorazKernel, AddModule(GUID_NULL), 3),
-        SLOT(IZorazKernel, GetPropertyPages(nullptr, nullptr, nullptr), 9),
-        SLOT(IZorazKernel, FireEvent(0, 0), 14),
-        SLOT(IZorazKernel, EnumEvents(nullptr), 15),
-        SLOT(IEnumModules, Next(0, nullptr, nullptr), 3),
-        SLOT(IEnumModules, Clone(nullptr), 6),
-        SLOT(IEnumZorazEvents, Reset(), 3),
-        SLOT(IEnumZorazEvents, Next(0, nullptr, nullptr), 4),
-        SLOT(IZorazEventSink, OnEvent(0, 0), 3),
-        SLOT(IZorazBaseEvents, OnRemoveModule(nullptr), 6),
-        SLOT(IZorazDevice, GetName(nullptr, 0), 6),
-        SLOT(IZorazDevice, Move(0, 0), 7),
-        SLOT(IZorazDevice, ReadStatus(nullptr), 21),
-        SLOT(IZorazDevice, GetDeviceLink(nullptr), 22),
-        SLOT(IZorazCommandBatch, Clear(), 3),
-        SLOT(IZorazCommandBatch, Send(nullptr), 16),
-        SLOT(IZorazVideo, SetOwnerWindow(nullptr), 7),
-        SLOT(IZorazVideo, SetCaptureFile(nullptr), 24),
-        SLOT(IZorazVideo, UnlockFilterGraph(), 33),
-        SLOT(IMotionDetect, SetRunning(0), 7),
-        SLOT(IMotionDetect, GetSpaceLimit(nullptr), 26),
-        SLOT(IZorazTimeLapse, SetInterval(0), 7),
-        SLOT(IZorazTimeLapse, IsTimeStamp(), 20),
-        SLOT(IZorazTimer, SetEnabled(0), 7),
-        SLOT(IZorazTimer, GetTimer(nullptr), 15),
-        SLOT(IEnumZorazTimers, Next(0, nullptr, nullptr), 5),
-        SLOT(IMedicationReminder, GetPillCount(nullptr), 7),
-        SLOT(IMedicationReminder, GetDataFile(nullptr), 18),
-        SLOT(IEnumZorazPills, Next(0, nullptr, nullptr), 5),
-        SLOT(IAppointmentReminder, GetAppointmentCount(nullptr), 7),
-        SLOT(IAppointmentReminder, GetDataFile(nullptr), 16),
-        SLOT(IEnumZorazReminders, Next(0, nullptr, nullptr), 5),
-        SLOT(IZorazSpeech, Speak(nullptr), 7),
-        SLOT(IZorazSpeech, GetVolume(nullptr), 14),
+        SLOT(IModule, Release, 2),
+        SLOT(IModule, Initialize, 3),
+        SLOT(IModule, GetName, 6),
+        SLOT(IModuleCommands, InvokeCommand, 4),
+        SLOT(IZorazKernel, AddModule, 3),
+        SLOT(IZorazKernel, GetPropertyPages, 9),
+        SLOT(IZorazKernel, FireEvent, 14),
+        SLOT(IZorazKernel, EnumEvents, 15),
+        SLOT(IEnumModules, Next, 3),
+        SLOT(IEnumModules, Clone, 6),
+        SLOT(IEnumZorazEvents, Reset, 3),
+        SLOT(IEnumZorazEvents, Next, 4),
+        SLOT(IZorazEventSink, OnEvent, 3),
+        SLOT(IZorazBaseEvents, OnRemoveModule, 6),
+        SLOT(IZorazDevice, GetName, 6),
+        SLOT(IZorazDevice, Move, 7),
+        SLOT(IZorazDevice, ReadStatus, 21),
+        SLOT(IZorazDevice, GetDeviceLink, 22),
+        SLOT(IZorazCommandBatch, Clear, 3),
+        SLOT(IZorazCommandBatch, Send, 16),
+        SLOT(IZorazVideo, SetOwnerWindow, 7),
+        SLOT(IZorazVideo, SetCaptureFile, 24),
+        SLOT(IZorazVideo, UnlockFilterGraph, 33),
+        SLOT(IMotionDetect, SetRunning, 7),
+        SLOT(IMotionDetect, GetSpaceLimit, 26),
+        SLOT(IZorazTimeLapse, SetInterval, 7),
+        SLOT(IZorazTimeLapse, IsTimeStamp, 20),
+        SLOT(IZorazTimer, SetEnabled, 7),
+        SLOT(IZorazTimer, GetTimer, 15),
+        SLOT(IEnumZorazTimers, Next, 5),
+        SLOT(IMedicationReminder, GetPillCount, 7),
+        SLOT(IMedicationReminder, GetDataFile, 18),
+        SLOT(IEnumZorazPills, Next, 5),
+        SLOT(IAppointmentReminder, GetAppointmentCount, 7),
+        SLOT(IAppointmentReminder, GetDataFile, 16),
+        SLOT(IEnumZorazReminders, Next, 5),
+        SLOT(IZorazSpeech, Speak, 7),
+        SLOT(IZorazSpeech, GetVolume, 14),
     };
     for (const SlotCase& c : cases)
-        EXPECT_EQ(c.slot(), c.expected) << c.method;
+        EXPECT_EQ(c.slot, c.expected) << c.method;
 }
 #undef SLOT
 

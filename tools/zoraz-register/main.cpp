@@ -51,6 +51,18 @@ int PrepareInstall(std::string folder)
     return 0;
 }
 
+// A server adds itself to the module list, which only the installation step creates: on a
+// registry without it every server fails alike, so say once what is missing and how to make it.
+void ExplainMissingModuleList()
+{
+    if (RegKey::Open(HKEY_LOCAL_MACHINE, zoraz::kModuleListKey).IsOpen())
+        return;
+    std::printf("the registry has no module list (HKEY_LOCAL_MACHINE\\%s): create it with "
+                "'zoraz-register --install-folder DIR' (the installer runs it), then register "
+                "again\n",
+                zoraz::kModuleListKey);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -81,6 +93,7 @@ int main(int argc, char** argv)
     const char* exportName = unregister ? "DllUnregisterServer" : "DllRegisterServer";
     const char* verb = unregister ? "unregistered" : "registered";
     int failures = 0;
+    bool serverFailed = false;
     for (const std::string& server : servers) {
         const char* path = server.c_str();
         const char* error = nullptr;
@@ -102,9 +115,12 @@ int main(int argc, char** argv)
         if (FAILED(hr)) {
             std::printf("%s: failed: %s\n", path, Describe(hr).c_str());
             ++failures;
+            serverFailed = true;
         } else {
             std::printf("%s: %s\n", path, verb);
         }
     }
+    if (serverFailed)
+        ExplainMissingModuleList();
     return failures == 0 ? 0 : 1;
 }

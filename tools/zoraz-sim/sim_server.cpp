@@ -21,6 +21,7 @@
 #include "platform/device/device_root.h"
 #include "platform/device/local_socket.h"
 #include "platform/device/node_protocol.h"
+#include "platform/files/private_folder.h"
 #include "tools/zoraz-sim/command_meaning.h"
 #include "tools/zoraz-sim/control_commands.h"
 #include "tools/zoraz-sim/robot_model.h"
@@ -292,16 +293,16 @@ int RunSimulator(const SimOptions& options)
     Cleanup cleanup;
     std::error_code ec;
     const bool madeClass = !fs::exists(classFolder, ec);
-    fs::create_directories(interfaceFolder, ec);
-    if (ec) {
-        std::fprintf(stderr, "zoraz-sim: cannot create %s: %s\n", interfaceFolder.c_str(), ec.message().c_str());
+    std::string error;
+    // The robot's node is the current user's: every folder made for it is for the owner only.
+    if (!CreatePrivateFolders(interfaceFolder, &error)) {
+        std::fprintf(stderr, "zoraz-sim: %s\n", error.c_str());
         return 1;
     }
     cleanup.Folder(interfaceFolder);
     if (madeClass)
         cleanup.Folder(classFolder);
 
-    std::string error;
     if (!ClaimSocketPath(nodePath, SOCK_SEQPACKET, &error)) {
         std::fprintf(stderr, "zoraz-sim: %s\n", error.c_str());
         return 1;
