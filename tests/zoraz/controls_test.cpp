@@ -146,7 +146,7 @@ TEST_F(ControlsTest, ModeChangeStopsMotorsAndRestoresTheSpeaker)
     EXPECT_EQ(sent[7], "15 01 00 00");
     EXPECT_EQ(sent[8], "01 04 00 00");
     EXPECT_EQ(sent[9], "15 30 00 00");
-    EXPECT_EQ(Window().session().status.mode, ZORAZ_MODE_SENTRY);
+    EXPECT_EQ(LONG{Window().session().status.mode}, ZORAZ_MODE_SENTRY);
     EXPECT_TRUE(Pressed(1071)) << "the pad keeps showing the walk; the poll does not clear it";
     EXPECT_TRUE(boxes.empty());
 }
@@ -227,7 +227,7 @@ TEST_F(ControlsTest, PowerButtonSwitchesOffAtOnceAndWaitsForOn)
     ClearCommands();
     Click(ControlId::Power);
     EXPECT_EQ(Commands(), Strings{"90 01 00 00"});
-    EXPECT_EQ(Window().session().status.mode, ZORAZ_MODE_MONITOR);
+    EXPECT_EQ(LONG{Window().session().status.mode}, ZORAZ_MODE_MONITOR);
     EXPECT_TRUE(Window().robotOn());
     Window().pollStatus();
     EXPECT_EQ(Control(ControlId::Power)->text(), "Zoraz Off");
