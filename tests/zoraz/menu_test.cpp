@@ -251,14 +251,16 @@ TEST_F(MenuTest, StartCaptureTurnsVideoOnFirstThenStopCaptureResumesThePreview)
     EXPECT_EQ(log.toStdString(), "Initialize\nSetOwnerWindow\nStartPreview\nStartCapture\nStopCapture 1\n");
 }
 
-TEST_F(MenuTest, CaptureWithoutSettingsIsToldAndChangesNothingElse)
+TEST_F(MenuTest, CaptureWithoutAFileAsksForOneAndACancelChangesNothing)
 {
     if (!UsingRealVideoModule())
         GTEST_SKIP() << "needs the video module, whose capture needs a file";
     Start();
+    EXPECT_LT(Window().session().video->StartCapture(), 0) << "the module itself refuses a start without a file";
+    captureFileAnswer.clear();
     Window().onCommand(app::kCmdCapture);
-    EXPECT_EQ(Texts(), Strings{"Cannot start capture. Make sure you have the correct settings."});
-    EXPECT_TRUE(Window().videoOn()) << "the video was turned on first";
+    EXPECT_TRUE(boxes.empty()) << Told();
+    EXPECT_FALSE(Window().videoOn()) << "nothing was started";
     EXPECT_FALSE(Window().captureRunning());
     EXPECT_EQ(Window().menuAction(app::kCmdCapture)->text(), "Start Capture");
 }
