@@ -91,8 +91,9 @@ TEST_F(MenuTest, PopupHoldsItsEightItemsInOrder)
     Window().move(0, 0);
     Click(ControlId::Menu);
     EXPECT_TRUE(Window().popupMenu()->isVisible()) << "and so does >>";
-    // At the window's top right corner, as far as the small offscreen screen lets it.
-    EXPECT_EQ(Window().popupMenu()->pos().y(), Window().frameGeometry().top());
+    // Dropped down from the ">>" button (its place across is the screen's to limit).
+    const QAbstractButton* more = Control(ControlId::Menu);
+    EXPECT_EQ(Window().popupMenu()->pos().y(), more->mapToGlobal(QPoint(0, more->height())).y());
     Window().popupMenu()->hide();
 }
 

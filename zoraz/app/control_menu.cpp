@@ -144,7 +144,9 @@ void ControlWindow::configure()
             // The picture could not come back: leave the video off and say so on the button,
             // so the next click turns it on again.
             run(panel_.PreviewFailed());
+            return;
         }
+        videoWindow_->raise();  // the video module lowers its owner when it attaches the picture
     };
     if (!RunConfigure(session_.kernel.Get(), hooks) && BuiltRelease().nothingToConfigure != nullptr)
         tell(BuiltRelease().nothingToConfigure);

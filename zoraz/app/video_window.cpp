@@ -7,6 +7,7 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include "zoraz/app/control_window.h"
 
@@ -140,8 +141,13 @@ void VideoWindow::showEvent(QShowEvent* event)
     // the picture there would put the title bar above the screen.
     if (!placed_ && !event->spontaneous()) {
         placed_ = true;
-        if (const QScreen* where = screen())
-            move(where->availableGeometry().topLeft());
+        const QPoint corner = screen() != nullptr ? screen()->availableGeometry().topLeft() : QPoint(0, 0);
+        // Before the window is mapped its frame is not known yet; the frame position lets the
+        // window manager put the frame, not the picture, at the corner.
+        if (QWindow* window = windowHandle())
+            window->setFramePosition(corner);
+        else
+            move(corner);
     }
     forward(WM_SHOWWINDOW, 1, 0);
     QWidget::showEvent(event);
