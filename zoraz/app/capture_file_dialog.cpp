@@ -18,9 +18,11 @@ CaptureFileChooser& Chooser()
     return chooser;
 }
 
+}  // namespace
+
 // The user's Videos folder when there is one, else the home folder: never the folder the
 // program happened to be started from.
-QString StartFolder()
+QString CaptureFileStartFolder()
 {
     const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
     if (!videos.isEmpty() && QFileInfo(videos).isDir())
@@ -28,7 +30,15 @@ QString StartFolder()
     return QDir::homePath();
 }
 
-}  // namespace
+QStringList CaptureFileFilters() { return {QString::fromLatin1(kAviFilter), QString::fromLatin1(kAllFilter)}; }
+
+QString CaptureFileName(const QString& path, const QString& filter)
+{
+    // A name typed without an ending under the AVI filter is meant as an AVI file.
+    if (filter == QLatin1String(kAviFilter) && QFileInfo(path).suffix().isEmpty())
+        return path + QStringLiteral(".avi");
+    return path;
+}
 
 void SetCaptureFileChooser(CaptureFileChooser chooser) { Chooser() = std::move(chooser); }
 
@@ -41,17 +51,13 @@ QString AskCaptureFile(QWidget* parent)
 
 QString ChooseCaptureFile(QWidget* parent)
 {
-    QFileDialog dialog(parent, QStringLiteral("Save Capture As"), StartFolder());
+    QFileDialog dialog(parent, QStringLiteral("Save Capture As"), CaptureFileStartFolder());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QString::fromLatin1(kAviFilter), QString::fromLatin1(kAllFilter)});
+    dialog.setNameFilters(CaptureFileFilters());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    QString path = dialog.selectedFiles().front();
-    // A name typed without an ending under the AVI filter is meant as an AVI file.
-    if (dialog.selectedNameFilter() == QLatin1String(kAviFilter) && QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".avi");
-    return path;
+    return CaptureFileName(dialog.selectedFiles().front(), dialog.selectedNameFilter());
 }
 
 }  // namespace zoraz::app

@@ -20,6 +20,12 @@ QString AskCaptureFile(QWidget* parent);
 // The save dialog itself, over `parent`.
 QString ChooseCaptureFile(QWidget* parent);
 
+// The rules the dialog follows: where it starts (the user's Videos folder, else home), its two
+// name filters (AVI first), and the name it gives back for `path` chosen under `filter`.
+QString CaptureFileStartFolder();
+QStringList CaptureFileFilters();
+QString CaptureFileName(const QString& path, const QString& filter);
+
 // Replaces the dialog with `chooser`; an empty chooser restores it.
 void SetCaptureFileChooser(CaptureFileChooser chooser);
 
