@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "framework/ui/dialog_flags.h"
+
 namespace zoraz {
 namespace {
 MessageBoxResponder& Responder()
@@ -21,6 +23,7 @@ int MessageBox(HWND owner, const std::string& text, const std::string& caption, 
         return Responder()({owner, text, caption, flags});
 
     QMessageBox box(owner);
+    box.setWindowFlags(kDialogWindowFlags);
     box.setWindowTitle(QString::fromStdString(caption));
     box.setText(QString::fromStdString(text));
     switch (flags & 0x00F0) {

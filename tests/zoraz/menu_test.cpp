@@ -93,8 +93,9 @@ TEST_F(MenuTest, PopupHoldsItsEightItemsInOrder)
     Window().move(0, 0);
     Click(ControlId::Menu);
     EXPECT_TRUE(Window().popupMenu()->isVisible()) << "and so does >>";
-    // At the window's top right corner, as far as the small offscreen screen lets it.
-    EXPECT_EQ(Window().popupMenu()->pos().y(), Window().frameGeometry().top());
+    // Dropped down from the ">>" button (its place across is the screen's to limit).
+    const QAbstractButton* more = Control(ControlId::Menu);
+    EXPECT_EQ(Window().popupMenu()->pos().y(), more->mapToGlobal(QPoint(0, more->height())).y());
     Window().popupMenu()->hide();
 }
 
@@ -253,14 +254,16 @@ TEST_F(MenuTest, StartCaptureTurnsVideoOnFirstThenStopCaptureResumesThePreview)
     EXPECT_EQ(log.toStdString(), "Initialize\nSetOwnerWindow\nStartPreview\nStartCapture\nStopCapture 1\n");
 }
 
-TEST_F(MenuTest, CaptureWithoutSettingsIsToldAndChangesNothingElse)
+TEST_F(MenuTest, CaptureWithoutAFileAsksForOneAndACancelChangesNothing)
 {
     if (!UsingRealVideoModule())
         GTEST_SKIP() << "needs the video module, whose capture needs a file";
     Start();
+    EXPECT_LT(Window().session().video->StartCapture(), 0) << "the module itself refuses a start without a file";
+    captureFileAnswer.clear();
     Window().onCommand(app::kCmdCapture);
-    EXPECT_EQ(Texts(), Strings{"Cannot start capture. Make sure you have the correct settings."});
-    EXPECT_TRUE(Window().videoOn()) << "the video was turned on first";
+    EXPECT_TRUE(boxes.empty()) << Told();
+    EXPECT_FALSE(Window().videoOn()) << "nothing was started";
     EXPECT_FALSE(Window().captureRunning());
     EXPECT_EQ(Window().menuAction(app::kCmdCapture)->text(), "Start Capture");
 }

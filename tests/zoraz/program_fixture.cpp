@@ -18,6 +18,7 @@
 #include "platform/com/runtime.h"
 #include "platform/com/taskmem.h"
 #include "tests/zoraz/test_modules/test_modules.h"
+#include "zoraz/app/capture_file_dialog.h"
 #include "zoraz/app/url_opener.h"
 
 namespace zoraz::test {
@@ -25,6 +26,8 @@ namespace zoraz::test {
 void ProgramTest::SetUp()
 {
     setenv("ZORAZ_VIRTUAL_DEVICES", "1", 1);
+    captureFileAnswer = QString::fromStdString(env.Home() + "/capture.avi");
+    app::SetCaptureFileChooser([this](QWidget*) { return captureFileAnswer; });
     app::SetClock(&clock);
     app::SetUrlOpener([this](const QUrl& url) {
         opened.push_back(url);
@@ -58,6 +61,7 @@ void ProgramTest::TearDown()
     window_.reset();
     SetMessageBoxResponder(nullptr);
     app::SetUrlOpener(nullptr);
+    app::SetCaptureFileChooser(nullptr);
     app::SetClock(nullptr);
     sim.reset();
     unsetenv("ZORAZ_VIRTUAL_DEVICES");

@@ -103,6 +103,9 @@ protected:
     // relative to each other on a plain ground, whatever the size of the offscreen screen.
     std::string Screenshot(const std::vector<QWidget*>& windows, const std::string& name);
 
+    // What the capture file's save dialog answers ("": cancelled); a file in the test's home.
+    QString captureFileAnswer;
+
     TestEnvironment env;
     std::unique_ptr<RobotSimulator> sim;
     TestClock clock;

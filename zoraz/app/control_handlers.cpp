@@ -49,6 +49,9 @@ void ControlWindow::showVideo(bool on, bool preview)
             session_.video->SetOwnerWindow(videoWindow_.get());
             session_.video->StartPreview();
         }
+        // The video module sends its owner to the bottom of the stack when it attaches the
+        // picture; the window the button says is on must be seen.
+        videoWindow_->raise();
         return;
     }
     videoWindow_->hide();
@@ -68,10 +71,20 @@ void ControlWindow::videoWindowClosed()
 
 void ControlWindow::toggleVideoMaximized()
 {
-    if (!session_.video)
+    if (!session_.video || !videoWindow_)
         return;
+    // The flag follows what the user sees: the title bar's button (or a video turned off and on
+    // while maximized) may have maximized the window without a click.
+    if (videoWindow_->isMaximized())
+        maximized_ = true;
     maximized_ = !maximized_;
+    if (maximized_)
+        videoWindow_->rememberNormalGeometry();
     session_.video->SetMaximized(maximized_ ? TRUE : FALSE);
+    // A window manager drops the maximized state when the picture's shape is forced on the
+    // enlarged window; the click still brings back the size it had before.
+    if (!maximized_)
+        videoWindow_->restoreNormalGeometry();
 }
 
 }  // namespace zoraz::app

@@ -7,6 +7,7 @@
 #include "framework/ui/property_frame.h"
 #include "platform/com/taskmem.h"
 #include "zoraz/app/about_dialog.h"
+#include "zoraz/app/capture_file_dialog.h"
 #include "zoraz/app/configure.h"
 #include "zoraz/app/control_window.h"
 #include "zoraz/app/module_memory.h"
@@ -81,6 +82,14 @@ void ControlWindow::openPopupMenu(const QPoint& globalPos)
         popup_->popup(globalPos);
 }
 
+QPoint ControlWindow::menuButtonCorner() const
+{
+    // The menu drops down from the ">>" button that opened it, as menus of buttons do.
+    if (const QAbstractButton* more = control(panel::ControlId::Menu))
+        return more->mapToGlobal(QPoint(0, more->height()));
+    return frameGeometry().topRight();
+}
+
 void ControlWindow::onMenuCommand(int id)
 {
     switch (id) {
@@ -100,7 +109,7 @@ void ControlWindow::toggleScriptWindow()
     if (scriptVisible_)
         scriptWindow_->hide();
     else
-        scriptWindow_->show();
+        scriptWindow_->showAboveOwner();
     scriptVisible_ = !scriptVisible_;
     if (QAction* item = menuAction(kCmdScript))
         item->setChecked(scriptVisible_);
@@ -136,7 +145,9 @@ void ControlWindow::configure()
             // The picture could not come back: leave the video off and say so on the button,
             // so the next click turns it on again.
             run(panel_.PreviewFailed());
+            return;
         }
+        videoWindow_->raise();  // the video module lowers its owner when it attaches the picture
     };
     if (!RunConfigure(session_.kernel.Get(), hooks) && BuiltRelease().nothingToConfigure != nullptr)
         tell(BuiltRelease().nothingToConfigure);
@@ -147,6 +158,9 @@ void ControlWindow::toggleCapture()
     if (!session_.video)
         return;
     if (!captureRunning_) {
+        // Nowhere to save yet: ask first; a cancelled question starts nothing.
+        if (!haveCaptureFile() && !askCaptureFile())
+            return;
         if (!panel_.VideoOn())
             turnVideoOn();
         if (session_.video->StartCapture() < 0) {
@@ -156,12 +170,46 @@ void ControlWindow::toggleCapture()
         if (QAction* item = menuAction(kCmdCapture))
             item->setText("Stop Capture");
         captureRunning_ = true;
+        if (videoWindow_)
+            videoWindow_->recordingStarted();
     } else {
-        session_.video->StopCapture(panel_.Button(panel::ControlId::VideoOn).checked ? TRUE : FALSE);
+        const HRESULT stopped =
+            session_.video->StopCapture(panel_.Button(panel::ControlId::VideoOn).checked ? TRUE : FALSE);
         if (QAction* item = menuAction(kCmdCapture))
             item->setText("Start Capture");
         captureRunning_ = false;
+        const QString file = QString::fromUtf8(captureFile().c_str());
+        if (videoWindow_)
+            videoWindow_->recordingStopped(SUCCEEDED(stopped) ? file : QString());
+        // A recording that did not reach its file must not pass for a saved one.
+        if (FAILED(stopped))
+            tell("The recording could not be saved to " + captureFile() + ".");
     }
+}
+
+std::string ControlWindow::captureFile() const
+{
+    char path[kCapturePathBytes] = {};
+    if (!session_.video || FAILED(session_.video->GetCaptureFile(path)))
+        return {};
+    path[sizeof(path) - 1] = '\0';
+    return path;
+}
+
+bool ControlWindow::haveCaptureFile() const { return !captureFile().empty(); }
+
+bool ControlWindow::askCaptureFile()
+{
+    const QString chosen = AskCaptureFile(this);
+    if (chosen.isEmpty())
+        return false;
+    const QByteArray path = chosen.toUtf8();
+    // The video module keeps a path of limited length; a longer one would be cut short.
+    if (path.size() >= kCapturePathBytes) {
+        tell("The path of the capture file is too long: " + path.toStdString());
+        return false;
+    }
+    return SUCCEEDED(session_.video->SetCaptureFile(path.constData()));
 }
 
 void ControlWindow::showAbout()

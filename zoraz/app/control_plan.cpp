@@ -57,7 +57,7 @@ void ControlWindow::run(const panel::Plan& plan)
                     return true;
                 },
                 [&](const step::OpenMenu&) {
-                    openPopupMenu(frameGeometry().topRight());
+                    openPopupMenu(menuButtonCorner());
                     return true;
                 },
             },

@@ -60,6 +60,8 @@ public:
 
     // Opens the popup menu with its top-left corner at `globalPos`.
     void openPopupMenu(const QPoint& globalPos);
+    // Where the ">>" button's menu opens: under the button, in screen coordinates.
+    QPoint menuButtonCorner() const;
 
     // Shows the help pages in the help window (F1).
     void showHelp();
@@ -98,6 +100,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -120,6 +124,10 @@ private:
     void enableToolTips();
     void installAccelerators();
 
+    // Where the window stands between runs (control_position.cpp).
+    void restorePosition();
+    void savePosition();
+
     // Dialog initialisation (control_status.cpp).
     void initDialog();
 
@@ -139,6 +147,11 @@ private:
     void toggleScriptWindow();
     void configure();
     void toggleCapture();
+    // The video module's capture file ("" when none is set), and asking the user for one.
+    static constexpr int kCapturePathBytes = 260;
+    std::string captureFile() const;
+    bool haveCaptureFile() const;
+    bool askCaptureFile();
     void showAbout();
     void selectModules();
     void rebuildModuleMenus();
@@ -172,6 +185,7 @@ private:
     QTimer pollTimer_;  // timer 1: the status poll
     bool started_ = false;
     bool closed_ = false;
+    bool positioned_ = false;  // the remembered place was tried at the first show
 };
 
 }  // namespace zoraz::app

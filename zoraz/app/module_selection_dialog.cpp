@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "framework/ui/dialog_flags.h"
 #include "framework/ui/message_box.h"
 #include "platform/com/comptr.h"
 #include "zoraz/app/app_info.h"
@@ -56,7 +57,7 @@ void MoveAll(QListWidget* from, QListWidget* to)
 }  // namespace
 
 ModuleSelectionDialog::ModuleSelectionDialog(QWidget* parent, IZorazKernel* kernel)
-    : QDialog(parent), kernel_(kernel)
+    : QDialog(parent, kDialogWindowFlags), kernel_(kernel)
 {
     setWindowTitle("Select Modules");
     available_ = new QListWidget(this);

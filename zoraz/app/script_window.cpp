@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QWindow>
 
 #include "framework/ui/message_box.h"
 #include "zoraz/app/app_info.h"
@@ -113,6 +114,18 @@ ScriptWindow::ScriptWindow(ControlWindow* owner, RobotSession& session)
 ScriptWindow::~ScriptWindow()
 {
     runner_.Halt();
+}
+
+void ScriptWindow::showAboveOwner()
+{
+    const bool topmost = owner_ != nullptr && owner_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != topmost)
+        setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    show();
+    if (owner_ != nullptr && windowHandle() != nullptr && owner_->windowHandle() != nullptr)
+        windowHandle()->setTransientParent(owner_->windowHandle());
+    raise();
+    activateWindow();
 }
 
 QPushButton* ScriptWindow::button(int id) const

@@ -48,6 +48,10 @@ public:
 
     void reject() override;
 
+    // Shows the window above the control window that owns it: its transient child, and kept on
+    // top as its owner is, so the owner never covers it.
+    void showAboveOwner();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

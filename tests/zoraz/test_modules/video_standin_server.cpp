@@ -1,5 +1,8 @@
 // ZorazTestVideo.so: a stand-in for the video module under its class id, with no settings
 // pages and no camera; it logs the calls the program makes.
+#include <cstring>
+#include <string>
+
 #include "interfaces/video.h"
 #include "tests/zoraz/test_modules/test_modules.h"
 
@@ -44,8 +47,19 @@ public:
     HRESULT GetVideoDevice(IMoniker** m) override { return None(m); }
     HRESULT SetAudioDevice(IMoniker*) override { return E_NOTIMPL; }
     HRESULT GetAudioDevice(IMoniker** m) override { return None(m); }
-    HRESULT SetCaptureFile(const char*) override { return E_NOTIMPL; }
-    HRESULT GetCaptureFile(char* buffer) override { return Empty(buffer); }
+    // The capture file is kept as the real module keeps it, so "Start Capture" asks once.
+    HRESULT SetCaptureFile(const char* path) override
+    {
+        captureFile_ = path != nullptr ? std::string(path).substr(0, 259) : std::string();
+        return S_OK;
+    }
+    HRESULT GetCaptureFile(char* buffer) override
+    {
+        if (buffer == nullptr)
+            return E_POINTER;
+        std::memcpy(buffer, captureFile_.c_str(), captureFile_.size() + 1);
+        return S_OK;
+    }
     HRESULT SetTempFile(const char*, LONG) override { return E_NOTIMPL; }
     HRESULT GetTempFile(char* buffer, LONG* megabytes) override
     {
@@ -99,6 +113,7 @@ private:
 
     ComPtr<IZorazKernel> kernel_;
     ProbeLog log_;
+    std::string captureFile_;
 };
 
 constexpr zoraz::ClassEntry kClasses[] = {
