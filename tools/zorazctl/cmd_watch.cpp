@@ -148,10 +148,13 @@ int RunWatch(const Arguments& args)
 
     // The settings of this run; the stored ones come back before the detector is removed.
     LONG stored[std::size(kSettings)] = {};
+    // Each entry is taken by reference before its member is called: GCC's bounds check
+    // misreads an index used inside a call through a member pointer.
     for (size_t i = 0; i < std::size(kSettings); ++i) {
-        (motion.Get()->*kSettings[i].get)(&stored[i]);
-        if (args.Has(kSettings[i].option))
-            (motion.Get()->*kSettings[i].set)(values[i]);
+        const Setting& setting = kSettings[i];
+        (motion.Get()->*setting.get)(&stored[i]);
+        if (args.Has(setting.option))
+            (motion.Get()->*setting.set)(values[i]);
     }
     char storedFolder[260] = {};
     motion->GetSaveFolder(storedFolder);
@@ -195,8 +198,10 @@ int RunWatch(const Arguments& args)
     }
     point->Unadvise(cookie);
 
-    for (size_t i = 0; i < std::size(kSettings); ++i)
-        (motion.Get()->*kSettings[i].set)(stored[i]);
+    for (size_t i = 0; i < std::size(kSettings); ++i) {
+        const Setting& setting = kSettings[i];
+        (motion.Get()->*setting.set)(stored[i]);
+    }
     motion->SetSaveFolder(storedFolder);
     motion->SetSaveImage(storedSave ? TRUE : FALSE);
     motion.Reset();
