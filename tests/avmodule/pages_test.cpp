@@ -8,38 +8,15 @@
 
 #include "platform/com/runtime.h"
 #include "platform/com/taskmem.h"
+#include "tests/support/page_host.h"
 #include "tests/avmodule/avmodule_fixture.h"
 
 namespace avtest {
 namespace {
 
-class PagesTest : public VideoModuleTest {
+class PagesTest : public VideoModuleTest, protected zoraz::test::PageHost {
 protected:
-    ComPtr<IPropertyPage> Open(REFCLSID clsid)
-    {
-        ComPtr<IPropertyPage> page;
-        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage, page.PutVoid()), S_OK);
-        IUnknown* objects[] = {kernel_.Get(), video_.Get()};
-        EXPECT_EQ(page->SetObjects(2, objects), S_OK);
-        parent_ = std::make_unique<QWidget>();
-        RECT rect{0, 0, 360, 250};
-        EXPECT_EQ(page->Activate(parent_.get(), &rect, TRUE), S_OK);
-        return page;
-    }
-    template <class T>
-    T* Control(const char* name)
-    {
-        T* control = parent_->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
-    void Close(ComPtr<IPropertyPage>& page)
-    {
-        page->Deactivate();
-        page.Reset();
-        parent_.reset();
-    }
-    std::unique_ptr<QWidget> parent_;
+    ComPtr<IPropertyPage> Open(REFCLSID clsid) { return OpenPage(clsid, {kernel_.Get(), video_.Get()}); }
 };
 
 TEST_F(PagesTest, CapturePageShowsTheSettingsAndAppliesDevicesAndRate)

@@ -13,6 +13,7 @@
 #include "platform/com/taskmem.h"
 #include "platform/media/media.h"
 #include "platform/registry/regkey.h"
+#include "tests/support/page_host.h"
 #include "tests/motion/motion_fixture.h"
 
 namespace motiontest {
@@ -222,27 +223,9 @@ TEST_F(MotionTest, LoadedWithoutTheVideoModuleItLoadsIt)
 
 // --- the pages ------------------------------------------------------------------------------
 
-class PagesTest : public MotionTest {
+class PagesTest : public MotionTest, protected zoraz::test::PageHost {
 protected:
-    ComPtr<IPropertyPage> Open(REFCLSID clsid)
-    {
-        ComPtr<IPropertyPage> page;
-        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage, page.PutVoid()), S_OK);
-        IUnknown* objects[] = {kernel_.Get(), video_.Get(), motion_.Get()};
-        EXPECT_EQ(page->SetObjects(3, objects), S_OK);
-        parent_ = std::make_unique<QWidget>();
-        RECT rect{0, 0, 360, 250};
-        EXPECT_EQ(page->Activate(parent_.get(), &rect, TRUE), S_OK);
-        return page;
-    }
-    template <class T>
-    T* Control(const char* name)
-    {
-        T* control = parent_->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
-    std::unique_ptr<QWidget> parent_;
+    ComPtr<IPropertyPage> Open(REFCLSID clsid) { return OpenPage(clsid, {kernel_.Get(), video_.Get(), motion_.Get()}); }
 };
 
 TEST_F(PagesTest, DetectionPageShowsAndAppliesTheSettings)

@@ -10,39 +10,15 @@
 #include "platform/com/runtime.h"
 #include "platform/com/taskmem.h"
 #include "platform/imaging/encoders.h"
+#include "tests/support/page_host.h"
 #include "tests/timelapse/timelapse_fixture.h"
 
 namespace timelapsetest {
 namespace {
 
-class PagesTest : public TimeLapseTest {
+class PagesTest : public TimeLapseTest, protected zoraz::test::PageHost {
 protected:
-    ComPtr<IPropertyPage> Open(REFCLSID clsid)
-    {
-        ComPtr<IPropertyPage> page;
-        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage, page.PutVoid()), S_OK);
-        IUnknown* objects[] = {timeLapse_.Get()};
-        EXPECT_EQ(page->SetObjects(1, objects), S_OK);
-        parent_ = std::make_unique<QWidget>();
-        RECT rect{0, 0, 360, 250};
-        EXPECT_EQ(page->Activate(parent_.get(), &rect, TRUE), S_OK);
-        return page;
-    }
-    template <class T>
-    T* Control(const char* name)
-    {
-        T* control = parent_->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
-    void Close(ComPtr<IPropertyPage>& page)
-    {
-        page->Deactivate();
-        page->SetObjects(0, nullptr);
-        page.Reset();
-        parent_.reset();
-    }
-    std::unique_ptr<QWidget> parent_;
+    ComPtr<IPropertyPage> Open(REFCLSID clsid) { return OpenPage(clsid, {timeLapse_.Get()}); }
 };
 
 TEST_F(PagesTest, PageOneSplitsTheIntervalAndAppliesItWithTheTimeStamp)
