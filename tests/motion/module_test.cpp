@@ -128,14 +128,7 @@ TEST_F(MotionTest, InterfaceResults)
     EXPECT_EQ(motion_->GetName(name, sizeof name), S_OK);
     EXPECT_STREQ(name, "Motion Detection");
 
-    ComPtr<ISpecifyPropertyPages> pages;
-    ASSERT_EQ(motion_.As(&pages), S_OK);
-    CAUUID ids{};
-    ASSERT_EQ(pages->GetPages(&ids), S_OK);
-    ASSERT_EQ(ids.cElems, 2u);
-    EXPECT_EQ(ids.pElems[0], CLSID_MDPropPage1);
-    EXPECT_EQ(ids.pElems[1], CLSID_MDPropPage2);
-    CoTaskMemFree(ids.pElems);
+    EXPECT_EQ(zoraz::test::PageIds(motion_.Get()), (std::vector<CLSID>{CLSID_MDPropPage1, CLSID_MDPropPage2}));
 }
 
 TEST_F(MotionTest, VerbsStartStopAndCalibrate)

@@ -14,6 +14,7 @@
 #include "platform/com/comptr.h"
 #include "platform/com/propertypage.h"
 #include "platform/com/runtime.h"
+#include "platform/com/taskmem.h"
 
 namespace zoraz::test {
 
@@ -52,5 +53,19 @@ public:
 private:
     std::unique_ptr<QWidget> parent_;
 };
+
+// The page ids `object` offers through ISpecifyPropertyPages, in its order; empty when it offers
+// none or does not answer.
+inline std::vector<CLSID> PageIds(IUnknown* object)
+{
+    ComPtr<ISpecifyPropertyPages> pages;
+    CAUUID ids{};
+    if (object == nullptr || FAILED(object->QueryInterface(IID_ISpecifyPropertyPages, pages.PutVoid())) ||
+        FAILED(pages->GetPages(&ids)))
+        return {};
+    std::vector<CLSID> list(ids.pElems, ids.pElems + ids.cElems);
+    CoTaskMemFree(ids.pElems);
+    return list;
+}
 
 }  // namespace zoraz::test

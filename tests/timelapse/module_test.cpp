@@ -7,6 +7,7 @@
 #include "platform/com/taskmem.h"
 #include "platform/imaging/encoders.h"
 #include "platform/registry/regkey.h"
+#include "tests/support/page_host.h"
 #include "tests/timelapse/timelapse_fixture.h"
 
 namespace timelapsetest {
@@ -206,14 +207,7 @@ TEST_F(ModuleTest, TheVerbsAreStartAndStop)
     ASSERT_EQ(timeLapse_->SetFolder(""), S_OK);
     EXPECT_EQ(commands->InvokeCommand("Start"), E_PENDING);
 
-    ComPtr<ISpecifyPropertyPages> pages;
-    ASSERT_EQ(timeLapse_.As(&pages), S_OK);
-    CAUUID list{};
-    ASSERT_EQ(pages->GetPages(&list), S_OK);
-    ASSERT_EQ(list.cElems, 2u);
-    EXPECT_EQ(list.pElems[0], CLSID_TLPropPage1);
-    EXPECT_EQ(list.pElems[1], CLSID_TLPropPage2);
-    CoTaskMemFree(list.pElems);
+    EXPECT_EQ(zoraz::test::PageIds(timeLapse_.Get()), (std::vector<CLSID>{CLSID_TLPropPage1, CLSID_TLPropPage2}));
 }
 
 TEST_F(ModuleTest, TheTapGoesInAtLoadAndComesOutAtUnloadUnlessThePreviewRuns)
